@@ -1,0 +1,41 @@
+# Shared build settings for every ironshift target.
+
+add_library(ironshift_options INTERFACE)
+target_compile_options(ironshift_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                                   -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
+                                                   -Wnull-dereference -Wdouble-promotion -Wformat=2)
+if(IRONSHIFT_WERROR)
+  target_compile_options(ironshift_options INTERFACE -Werror)
+endif()
+if(IRONSHIFT_SANITIZE)
+  target_compile_options(ironshift_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                     -fno-sanitize-recover=undefined)
+  target_link_options(ironshift_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(ironshift_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# ironshift_module(NAME DEPENDS dep...)
+# One static library per source folder: every .cpp in the calling folder. Dependencies
+# name the lower layers only; tools/check_layers.sh keeps includes pointing the same way.
+function(ironshift_module name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(sources)
+    add_library(${name} STATIC ${sources} ${headers})
+    target_link_libraries(${name} PUBLIC ironshift_options ${ARG_DEPENDS})
+  else()
+    add_library(${name} INTERFACE ${headers})
+    target_link_libraries(${name} INTERFACE ironshift_options ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# ironshift_test(NAME DEPENDS dep...)
+# One GoogleTest executable from every .cpp in the calling folder.
+function(ironshift_test name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ironshift_options ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+endfunction()
