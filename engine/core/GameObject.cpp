@@ -1,0 +1,151 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Child(int index) const {
+    if (index < 0 || index >= ChildCount())
+        return nullptr;
+    return children_[static_cast<std::size_t>(index)].get();
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (const auto& child : children_) {
+        if (child->name_ == name)
+            return child.get();
+        if (GameObject* found = child->FindChild(name))
+            return found;
+    }
+    return nullptr;
+}
+
+Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
+    for (const auto& c : components_)
+        if (!c->removed_ && c->type_ && c->type_->name == typeName)
+            return c.get();
+    return nullptr;
+}
+
+Component& GameObject::AddComponent(const TypeInfo& type) {
+    auto component = type.create();
+    Component& ref = *component;
+    Attach(std::move(component), type);
+    return ref;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {
+    Component& c = *component;
+    c.owner_ = this;
+    c.type_ = &type;
+    c.callbacks_ = type.callbacks;
+    components_.push_back(std::move(component));
+    if (inWorld_ && activeInHierarchy_)
+        c.EnterActive();
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active)
+        return;
+    activeSelf_ = active;
+    if (!inWorld_)
+        return;
+    const bool parentActive = !parent_ || parent_->activeInHierarchy_;
+    if (active && parentActive && !activeInHierarchy_)
+        PropagateActivate();
+    else if (!active && activeInHierarchy_)
+        PropagateDeactivate();
+}
+
+void GameObject::PropagateActivate() {
+    activeInHierarchy_ = true;
+    // By index: a creation step may add components or children.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!activeInHierarchy_)
+            return; // a callback deactivated us again
+        components_[i]->EnterActive();
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (!activeInHierarchy_)
+            return;
+        GameObject& child = *children_[i];
+        if (child.activeSelf_ && !child.activeInHierarchy_)
+            child.PropagateActivate();
+    }
+}
+
+void GameObject::PropagateDeactivate() {
+    activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->LeaveActive();
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        GameObject& child = *children_[i];
+        if (child.activeInHierarchy_)
+            child.PropagateDeactivate();
+    }
+}
+
+void GameObject::EnterWorld(GameObject* parent) {
+    inWorld_ = true;
+    parent_ = parent;
+    for (auto& child : children_)
+        child->EnterWorld(this);
+}
+
+GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    GameObject& ref = *child;
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    if (inWorld_) {
+        ref.EnterWorld(this);
+        if (activeInHierarchy_ && ref.activeSelf_)
+            ref.PropagateActivate();
+    }
+    return ref;
+}
+
+std::unique_ptr<GameObject> GameObject::Detach() {
+    auto& siblings = parent_ ? parent_->children_ : world_->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+    if (it == siblings.end())
+        return nullptr;
+    std::unique_ptr<GameObject> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = nullptr;
+    return self;
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_)
+        return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this)
+            return; // would make a cycle
+    const Vector3 position = transform_.Position();
+    const Quaternion rotation = transform_.Rotation();
+    const bool wasActive = activeInHierarchy_;
+    std::unique_ptr<GameObject> self = inWorld_ ? Detach() : nullptr;
+    if (!self)
+        return;
+    parent_ = parent;
+    auto& siblings = parent ? parent->children_ : world_->roots_;
+    siblings.push_back(std::move(self));
+    if (worldPositionStays) {
+        transform_.SetPosition(position);
+        transform_.SetRotation(rotation);
+    }
+    const bool nowActive = activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (nowActive && !wasActive)
+        PropagateActivate();
+    else if (!nowActive && wasActive)
+        PropagateDeactivate();
+}
+
+} // namespace engine

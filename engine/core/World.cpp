@@ -1,0 +1,280 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+World::World(WorldSettings settings)
+    : fixedList_(&Component::fixedSlot_), updateList_(&Component::updateSlot_), lateList_(&Component::lateSlot_),
+      scheduler_(*this), random_(settings.seed) {}
+
+World::~World() {
+    // Free objects before the systems they may talk to in their destructors.
+    roots_.clear();
+    systems_.clear();
+}
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    return Adopt(CreateDetached(std::move(name)), parent);
+}
+
+std::unique_ptr<GameObject> World::CreateDetached(std::string name) {
+    return std::make_unique<GameObject>(*this, std::move(name));
+}
+
+GameObject& World::Adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
+    if (parent)
+        return parent->AddChild(std::move(root));
+    GameObject& ref = *root;
+    roots_.push_back(std::move(root));
+    ref.EnterWorld(nullptr);
+    if (ref.activeSelf_)
+        ref.PropagateActivate();
+    return ref;
+}
+
+void World::Destroy(Object* target, float delay) {
+    if (!target)
+        return;
+    if (delay > 0.0f) {
+        scheduler_.AddDestroy(*target, delay);
+        return;
+    }
+    if (auto* object = dynamic_cast<GameObject*>(target)) {
+        if (!object->markedForDestroy_) {
+            object->markedForDestroy_ = true;
+            destroyObjects_.emplace_back(object);
+        }
+    } else if (auto* component = dynamic_cast<Component*>(target)) {
+        if (!component->removed_) {
+            // A removed component stops at once; it is freed at the end of the frame.
+            component->LeaveActive();
+            scheduler_.CancelCalls(*component, nullptr);
+            component->removed_ = true;
+            removeComponents_.emplace_back(component);
+        }
+    }
+}
+
+void World::MarkPersistent(GameObject& root) {
+    GameObject* top = &root;
+    while (top->parent_)
+        top = top->parent_;
+    top->persistent_ = true;
+}
+
+void World::UnloadScene() {
+    std::vector<GameObject*> doomed;
+    for (const auto& root : roots_)
+        if (!root->persistent_)
+            doomed.push_back(root.get());
+    for (GameObject* root : doomed)
+        DestroyNow(*root);
+    std::erase_if(startQueue_, [](const Ref<Component>& c) { return !c; });
+}
+
+namespace {
+template <class Pred> GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, Pred pred) {
+    for (const auto& o : list) {
+        if (pred(*o))
+            return o.get();
+        if (GameObject* found = FindIn(o->Children(), pred))
+            return found;
+    }
+    return nullptr;
+}
+template <class Pred>
+void FindAllIn(const std::vector<std::unique_ptr<GameObject>>& list, Pred pred, std::vector<GameObject*>& out) {
+    for (const auto& o : list) {
+        if (pred(*o))
+            out.push_back(o.get());
+        FindAllIn(o->Children(), pred, out);
+    }
+}
+} // namespace
+
+GameObject* World::Find(std::string_view name) const {
+    return FindIn(roots_, [&](const GameObject& o) { return o.ActiveInHierarchy() && o.Name() == name; });
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    return FindIn(roots_, [&](const GameObject& o) { return o.ActiveInHierarchy() && o.Tag() == tag; });
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    FindAllIn(roots_, [&](const GameObject& o) { return o.ActiveInHierarchy() && o.Tag() == tag; }, found);
+    return found;
+}
+
+GameObject* World::FindAnyByName(std::string_view name) const {
+    return FindIn(roots_, [&](const GameObject& o) { return o.Name() == name; });
+}
+
+void World::SetTimeScale(float scale) {
+    if (!(scale >= 0.0f)) {
+        log_.Warning("time scale " + std::to_string(scale) + " refused: it must be 0 or more");
+        return;
+    }
+    pendingTimeScale_ = scale;
+}
+
+void World::ReportFailure(const Component* owner, const char* what, const char* message) {
+    std::string where = owner ? owner->Type().name + " on '" + owner->Owner().Name() + "'" : std::string("engine");
+    log_.Error(std::string(what) + " of " + where + " stopped: " + message);
+}
+
+void World::AdvanceTime(float unscaledDelta) {
+    const float real = std::clamp(unscaledDelta, 0.0f, GameTime::MaximumDeltaTime);
+    time_.timeScale = pendingTimeScale_;
+    time_.unscaledDeltaTime = real;
+    time_.unscaledTime += static_cast<double>(real);
+    time_.deltaTime = real * time_.timeScale;
+    time_.time += static_cast<double>(time_.deltaTime);
+    time_.frameCount += 1;
+}
+
+void World::QueueStart(Component& c) {
+    if (c.startQueued_ || c.started_)
+        return;
+    c.startQueued_ = true;
+    startQueue_.emplace_back(&c);
+}
+
+void World::RunPendingStarts() {
+    // Starts may enable more components; those start in this same pass.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].Get();
+        if (!c)
+            continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->live_)
+            continue; // disabled before its start: it queues again when enabled
+        c->started_ = true;
+        Guard(c, "Start", [c] { c->Start(); });
+    }
+    startQueue_.clear();
+}
+
+void World::RunPass(ComponentList& list, void (Component::*hook)(), const char* what) {
+    const std::size_t count = list.Size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list.At(i);
+        if (c && c->started_)
+            Guard(c, what, [c, hook] { (c->*hook)(); });
+    }
+    list.Compact();
+}
+
+void World::RunPhysicsSteps() {
+    const double frameTime = time_.time;
+    const float frameDelta = time_.deltaTime;
+    int steps = 0;
+    constexpr double step = static_cast<double>(GameTime::FixedDeltaTime);
+    while (fixedTime_ + step <= frameTime + 1e-9 && steps < GameTime::MaxStepsPerFrame) {
+        fixedTime_ += step;
+        ++steps;
+        time_.time = fixedTime_;
+        time_.deltaTime = GameTime::FixedDeltaTime;
+        time_.inFixedStep = true;
+        RunPass(fixedList_, &Component::FixedUpdate, "FixedUpdate");
+        for (auto& s : systems_)
+            s->OnPhysicsStep(*this, GameTime::FixedDeltaTime);
+        time_.inFixedStep = false;
+    }
+    if (fixedTime_ + step <= frameTime)
+        fixedTime_ = frameTime; // too far behind: drop the backlog rather than spiral
+    time_.time = frameTime;
+    time_.deltaTime = frameDelta;
+}
+
+void World::Frame(float unscaledDelta) {
+    AdvanceTime(unscaledDelta);
+    for (auto& s : systems_)
+        s->OnInput(*this);
+    for (auto& s : systems_)
+        s->OnSceneLoadPoint(*this);
+    RunPendingStarts();
+    RunPhysicsSteps();
+    RunPendingStarts();
+    RunPass(updateList_, &Component::Update, "Update");
+    scheduler_.RunCalls();
+    scheduler_.RunRoutines();
+    RunPass(lateList_, &Component::LateUpdate, "LateUpdate");
+    for (auto& s : systems_)
+        s->OnRender(*this);
+    DestroyMarked();
+    for (auto& s : systems_)
+        s->OnFrameEnd(*this);
+}
+
+void World::DestroyMarked() {
+    // Destruction may mark more objects (from OnDestroy); loop until none are left.
+    while (!destroyObjects_.empty() || !removeComponents_.empty()) {
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& ref : objects)
+            if (GameObject* o = ref.Get())
+                DestroyNow(*o);
+        auto components = std::move(removeComponents_);
+        removeComponents_.clear();
+        for (auto& ref : components)
+            if (Component* c = ref.Get())
+                RemoveComponentNow(*c);
+    }
+}
+
+void World::MarkSubtree(GameObject& object) {
+    object.markedForDestroy_ = true;
+    for (auto& child : object.children_)
+        MarkSubtree(*child);
+}
+
+namespace {
+void CallOnDestroy(World& world, GameObject& object) {
+    for (auto& c : object.Components()) {
+        world.GetScheduler().StopAll(*c);
+        world.GetScheduler().CancelCalls(*c, nullptr);
+    }
+    for (auto& child : object.Children())
+        CallOnDestroy(world, *child);
+}
+} // namespace
+
+void World::DestroyNow(GameObject& object) {
+    MarkSubtree(object);
+    if (object.activeInHierarchy_)
+        object.PropagateDeactivate();
+    CallOnDestroy(*this, object);
+    // OnDestroy for every component that had its creation step, children first.
+    std::vector<Component*> awoken;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_)
+            if (c->awoken_ && !c->removed_)
+                awoken.push_back(c.get());
+        for (auto& child : o->children_)
+            stack.push_back(child.get());
+    }
+    for (auto it = awoken.rbegin(); it != awoken.rend(); ++it) {
+        Component* c = *it;
+        c->removed_ = true;
+        Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+    }
+    std::unique_ptr<GameObject> owned = object.Detach();
+    owned.reset();
+}
+
+void World::RemoveComponentNow(Component& component) {
+    if (component.awoken_)
+        Guard(&component, "OnDestroy", [&component] { component.OnDestroy(); });
+    auto& list = component.owner_->components_;
+    std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
+}
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+class World;
+
+// One call bound in a scene file: a public operation of a component, with a fixed
+// argument, or with the caller's value (a slider's) when the file gives none.
+struct EventBinding {
+    Ref<Component> target;
+    const OperationInfo* operation = nullptr;
+    Json arg;             // null: no argument, or the caller's value when `dynamic`
+    bool dynamic = false; // the operation takes the value the event is invoked with
+    std::string label;    // "object/Type.Operation", for logs
+};
+
+// The calls a button click or a slider change makes, in order. Written in files as
+//   [{"target": "<object id>", "component": "LevelManager", "operation": "HideInstruction"},
+//    {"target": "<object id>", "component": "Settings", "operation": "SetMusic", "arg": 0.5}]
+class Event {
+public:
+    // Calls every binding; a failure is logged and ends only that call.
+    void Invoke(World& world) const;
+    // As Invoke, giving `value` to the bindings that take the caller's value.
+    void Invoke(World& world, const Json& value) const;
+
+    std::vector<EventBinding> bindings;
+};
+
+template <> struct FieldCodec<Event> {
+    static constexpr const char* Name() { return "list of {target, component, operation, arg}"; }
+    static Json Get(const Event& e);
+    static std::string Set(Event& out, const Json& v, RefResolver& refs);
+};
+
+} // namespace engine

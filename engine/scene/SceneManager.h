@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/System.h"
+
+namespace engine {
+
+class World;
+
+// One scene of the build: its index, its name and the file it is made from.
+struct SceneEntry {
+    int buildIndex = 0;
+    std::string name;
+    std::filesystem::path file;
+};
+
+// The handle of a background load: progress in [0, 1], done once the new scene is active.
+class SceneLoadHandle {
+public:
+    float Progress() const { return progress_; }
+    bool IsDone() const { return done_; }
+
+private:
+    friend class SceneManager;
+    float progress_ = 0.0f;
+    bool done_ = false;
+};
+
+// Loads scenes by build index or name, always replacing the whole scene (process-lifetime
+// objects stay). A load requested during a frame takes effect at the next frame's load point.
+class SceneManager : public System {
+public:
+    struct Settings {
+        std::vector<SceneEntry> scenes;
+    };
+
+    SceneManager(World& world, Settings settings);
+    ~SceneManager() override;
+
+    // Replaces the file of one scene (level designers, tests). False with `error` when the
+    // index is not in the build.
+    bool OverrideFile(int buildIndex, std::filesystem::path file, std::string& error);
+    // Parses and checks every scene file; false with `error` naming file, object, field.
+    bool ValidateAll(std::string& error) const;
+    // Loads at once (start-up); false with `error` and the old scene kept when the file is bad.
+    bool LoadNow(int buildIndex, std::string& error);
+
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    std::shared_ptr<SceneLoadHandle> LoadSceneAsync(int buildIndex);
+
+    int ActiveSceneIndex() const;           // -1 before the first load
+    const std::string& ActiveSceneName() const;
+    int SceneCountInBuild() const;
+    const SceneEntry* Entry(int buildIndex) const;
+    const SceneEntry* Entry(std::string_view name) const;
+
+    void OnSceneLoadPoint(World& world) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine
