@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
@@ -219,6 +220,29 @@ struct FieldCodec<Ref<C>> {
         if (!c)
             return "object " + v.dump() + " has no " + TypeOf<C>().name;
         out = c;
+        return {};
+    }
+};
+
+// A shared asset is written as its name.
+template <class A>
+    requires std::derived_from<A, Asset>
+struct FieldCodec<Ref<A>> {
+    static constexpr const char* Name() { return "asset name or null"; }
+    static Json Get(const Ref<A>& r) {
+        A* a = r.Get();
+        return a ? Json(a->Name()) : Json(nullptr);
+    }
+    static std::string Set(Ref<A>& out, const Json& v, RefResolver& refs) {
+        if (v.is_null()) {
+            out = nullptr;
+            return {};
+        }
+        std::string error;
+        void* found = refs.ResolveAsset(A::AssetKind, v, error);
+        if (!found)
+            return error;
+        out = static_cast<A*>(static_cast<Asset*>(found));
         return {};
     }
 };

@@ -20,7 +20,7 @@ public:
     virtual ~RefResolver() = default;
     // The object `key` names, or null with `error` saying why.
     virtual GameObject* ResolveObject(const Json& key, std::string& error) = 0;
-    // A shared asset (material, texture, template) of `kind`, or null with `error`.
+    // A shared asset (material, texture, template) of `kind`, as an Asset*, or null with `error`.
     virtual void* ResolveAsset(std::string_view kind, const Json& key, std::string& error) {
         error = "no " + std::string(kind) + " named " + key.dump() + " here";
         return nullptr;
