@@ -101,19 +101,23 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     const Vector3 b = to.Normalized();
     if (a == Vector3::Zero() || b == Vector3::Zero())
         return Identity();
-    const Vector3 half = a + b;
-    const float halfLen = half.Magnitude();
-    if (halfLen < 1e-5f) {
+    // Worked in double: close to a half turn 1 + a . b keeps few float digits.
+    const double fx = from.x, fy = from.y, fz = from.z, tx = to.x, ty = to.y, tz = to.z;
+    const double fl = std::sqrt(fx * fx + fy * fy + fz * fz), tl = std::sqrt(tx * tx + ty * ty + tz * tz);
+    const double ax = fx / fl, ay = fy / fl, az = fz / fl, bx = tx / tl, by = ty / tl, bz = tz / tl;
+    const double w = 1.0 + ax * bx + ay * by + az * bz;
+    if (w < 1e-12) {
         Vector3 axis = Vector3::ProjectOnPlane(Vector3::Up(), a);
         if (axis.SqrMagnitude() < 1e-6f)
             axis = Vector3::ProjectOnPlane(Vector3::Right(), a);
         axis = axis.Normalized();
         return {axis.x, axis.y, axis.z, 0.0f};
     }
-    // Rotation by twice the angle between a and the half-way vector h: (a x h, a . h).
-    const Vector3 h = half / halfLen;
-    const Vector3 c = Vector3::Cross(a, h);
-    return Quaternion{c.x, c.y, c.z, Vector3::Dot(a, h)}.Normalized();
+    // (a x b, 1 + a . b) is the rotation by the angle between them, at twice the unit length.
+    const double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
+    const double n = std::sqrt(cx * cx + cy * cy + cz * cz + w * w);
+    return {static_cast<float>(cx / n), static_cast<float>(cy / n), static_cast<float>(cz / n),
+            static_cast<float>(w / n)};
 }
 
 Quaternion Quaternion::Normalized() const {

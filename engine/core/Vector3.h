@@ -53,12 +53,10 @@ struct Vector3 {
     }
     // Unsigned angle in degrees, [0, 180]; 0 when either vector is (near) zero.
     static float Angle(Vector3 a, Vector3 b) {
-        const float denom = std::sqrt(a.SqrMagnitude() * b.SqrMagnitude());
-        if (denom < 1e-15f)
+        if (a.SqrMagnitude() < 1e-15f || b.SqrMagnitude() < 1e-15f)
             return 0.0f;
-        float c = Dot(a, b) / denom;
-        c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
-        return std::acos(c) * (180.0f / std::numbers::pi_v<float>);
+        // atan2 stays precise near 0 and 180 degrees where acos of the cosine would not.
+        return std::atan2(Cross(a, b).Magnitude(), Dot(a, b)) * (180.0f / std::numbers::pi_v<float>);
     }
     // Component of v along the direction of n (n need not be unit); zero for a zero n.
     static constexpr Vector3 Project(Vector3 v, Vector3 n) {
