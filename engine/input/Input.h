@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/core/Vector2.h"
+
+namespace engine {
+
+// The kind of device the game runs on; decides, for example, whether Escape is a back key.
+enum class PlatformKind { Desktop, Android, IOS, Other };
+
+// Parses "desktop", "android", "ios", "other"; false for anything else.
+bool ParsePlatformKind(std::string_view text, PlatformKind& out);
+const char* ToString(PlatformKind kind);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen this frame. Positions are in pixels from the bottom-left corner.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition; // movement since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Keys, mouse axes and touches as the game reads them during a frame. The platform layer
+// (window) or the scenario runner queues raw events; they take effect in the input phase
+// of the next frame, so a key pressed reads as "down" for exactly one frame.
+class Input : public System {
+public:
+    explicit Input(PlatformKind platform = PlatformKind::Desktop) : platform_(platform) {}
+
+    // Feeding. Key names are case-insensitive ("Escape", "w", "space", "left shift").
+    void QueueKey(std::string_view key, bool down);
+    void QueueMouseMove(Vector2 delta); // pixels this frame, +x right, +y up
+    // A finger event: Began, Moved (to `position`), Stationary, Ended or Canceled.
+    void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
+
+    // Reading.
+    bool GetKey(std::string_view key) const;     // held
+    bool GetKeyDown(std::string_view key) const; // went down this frame
+    bool GetKeyUp(std::string_view key) const;   // went up this frame
+    // "Mouse X" and "Mouse Y": the mouse movement this frame scaled by `mouseSensitivity`;
+    // 0 for other names.
+    float GetAxis(std::string_view axis) const;
+    int TouchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Touch>& Touches() const { return touches_; }
+
+    PlatformKind Platform() const { return platform_; }
+    void SetPlatform(PlatformKind kind) { platform_ = kind; }
+    bool CursorLocked() const { return cursorLocked_; }
+    void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+    bool CursorVisible() const { return cursorVisible_; }
+    void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+    float mouseSensitivity = 0.1f; // axis units per pixel
+
+    void OnInput(World& world) override;
+
+private:
+    struct KeyEvent {
+        std::string key;
+        bool down;
+    };
+    struct TouchEvent {
+        int fingerId;
+        TouchPhase phase;
+        Vector2 position;
+    };
+
+    PlatformKind platform_;
+    std::vector<KeyEvent> keyEvents_;
+    std::vector<TouchEvent> touchEvents_;
+    Vector2 pendingMouse_;
+    Vector2 mouseDelta_;
+    std::unordered_set<std::string> held_;
+    std::unordered_set<std::string> down_;
+    std::unordered_set<std::string> up_;
+    std::vector<Touch> touches_;
+    bool cursorLocked_ = false;
+    bool cursorVisible_ = true;
+};
+
+// The platform this build runs on, for the default of --platform.
+PlatformKind HostPlatform();
+
+} // namespace engine
