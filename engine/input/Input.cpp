@@ -30,10 +30,14 @@ bool ParsePlatformKind(std::string_view text, PlatformKind& out) {
 
 const char* ToString(PlatformKind kind) {
     switch (kind) {
-    case PlatformKind::Desktop: return "desktop";
-    case PlatformKind::Android: return "android";
-    case PlatformKind::IOS: return "ios";
-    case PlatformKind::Other: return "other";
+    case PlatformKind::Desktop:
+        return "desktop";
+    case PlatformKind::Android:
+        return "android";
+    case PlatformKind::IOS:
+        return "ios";
+    case PlatformKind::Other:
+        return "other";
     }
     return "other";
 }
@@ -50,17 +54,27 @@ PlatformKind HostPlatform() {
 #endif
 }
 
-void Input::QueueKey(std::string_view key, bool down) { keyEvents_.push_back({Normalise(key), down}); }
+void Input::QueueKey(std::string_view key, bool down) {
+    keyEvents_.push_back({Normalise(key), down});
+}
 
-void Input::QueueMouseMove(Vector2 delta) { pendingMouse_ = pendingMouse_ + delta; }
+void Input::QueueMouseMove(Vector2 delta) {
+    pendingMouse_ = pendingMouse_ + delta;
+}
 
 void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
     touchEvents_.push_back({fingerId, phase, position});
 }
 
-bool Input::GetKey(std::string_view key) const { return held_.contains(Normalise(key)); }
-bool Input::GetKeyDown(std::string_view key) const { return down_.contains(Normalise(key)); }
-bool Input::GetKeyUp(std::string_view key) const { return up_.contains(Normalise(key)); }
+bool Input::GetKey(std::string_view key) const {
+    return held_.contains(Normalise(key));
+}
+bool Input::GetKeyDown(std::string_view key) const {
+    return down_.contains(Normalise(key));
+}
+bool Input::GetKeyUp(std::string_view key) const {
+    return up_.contains(Normalise(key));
+}
 
 float Input::GetAxis(std::string_view axis) const {
     if (axis == "Mouse X")
@@ -92,7 +106,8 @@ void Input::OnInput(World&) {
         t.deltaPosition = {};
     }
     for (const auto& e : touchEvents_) {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Touch& t) { return t.fingerId == e.fingerId; });
         if (e.phase == TouchPhase::Began) {
             if (it == touches_.end())
                 touches_.push_back(Touch{e.fingerId, e.position, {}, TouchPhase::Began});

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/core/System.h"
+#include "engine/core/Vector2.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include "engine/core/System.h"
-#include "engine/core/Vector2.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "packages/touchinput/VirtualInput.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace touchinput {
 
@@ -13,14 +13,18 @@ constexpr const char* KeyboardSource = "keyboard";
 }
 
 VirtualInput::VirtualInput(const engine::Input* keys) : keys_(keys) {
-    axisKeys = {{"a", "Horizontal", -1.0f}, {"left", "Horizontal", -1.0f}, {"d", "Horizontal", 1.0f},
-                {"right", "Horizontal", 1.0f}, {"s", "Vertical", -1.0f},   {"down", "Vertical", -1.0f},
+    axisKeys = {{"a", "Horizontal", -1.0f},    {"left", "Horizontal", -1.0f}, {"d", "Horizontal", 1.0f},
+                {"right", "Horizontal", 1.0f}, {"s", "Vertical", -1.0f},      {"down", "Vertical", -1.0f},
                 {"w", "Vertical", 1.0f},       {"up", "Vertical", 1.0f}};
     buttonKeys = {{"space", "Jump", 1.0f}, {"left shift", "Fire3", 1.0f}};
 }
 
-VirtualInput::Axis& VirtualInput::AxisNamed(std::string_view name) { return axes_[std::string(name)]; }
-VirtualInput::Button& VirtualInput::ButtonNamed(std::string_view name) { return buttons_[std::string(name)]; }
+VirtualInput::Axis& VirtualInput::AxisNamed(std::string_view name) {
+    return axes_[std::string(name)];
+}
+VirtualInput::Button& VirtualInput::ButtonNamed(std::string_view name) {
+    return buttons_[std::string(name)];
+}
 
 void VirtualInput::SetAxis(std::string_view source, std::string_view axis, float value) {
     AxisNamed(axis).sources[std::string(source)] = std::clamp(value, -1.0f, 1.0f);

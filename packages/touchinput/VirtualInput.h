@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/System.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/System.h"
 
 namespace engine {
 class Input;

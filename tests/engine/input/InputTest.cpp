@@ -1,8 +1,8 @@
 #include "engine/input/Input.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/core/World.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

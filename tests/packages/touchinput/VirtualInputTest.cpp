@@ -1,9 +1,9 @@
 #include "packages/touchinput/VirtualInput.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

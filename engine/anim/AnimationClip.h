@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/Vector3.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// What a track of a clip animates on its object.
+enum class TrackProperty { Position, Rotation, Scale, Active };
+
+// One animated value of one object: key times in seconds, values as Euler degrees for
+// rotations, 0/1 for activity (stepped, not blended).
+struct AnimationTrack {
+    std::string path; // child name below the animated object ("" for the object itself)
+    TrackProperty property = TrackProperty::Position;
+    std::vector<float> times;
+    std::vector<Vector3> values;
+
+    Vector3 Sample(float t) const;
+};
+
+// A call a clip makes at a moment of its time: a public operation, by name, of the
+// components on the animated object.
+struct AnimationEvent {
+    float time = 0.0f; // seconds into the clip
+    std::string operation;
+};
+
+// Key-framed transforms, written in JSON (the game ships no animation files from elsewhere):
+//   {"name": "Open", "length": 2, "loop": false,
+//    "tracks": [{"path": "Arm", "property": "rotation", "keys": [[0, 0,0,0], [2, 90,0,0]]}],
+//    "events": [{"time": 1.0, "operation": "PowerEffect"}]}
+class AnimationClip : public Asset {
+public:
+    static constexpr const char* AssetKind = "animationclip";
+
+    float length = 1.0f; // seconds
+    bool loop = false;
+    std::vector<AnimationTrack> tracks;
+    std::vector<AnimationEvent> events;
+
+    // Parses a clip; null with `error` naming the entry and the field.
+    static std::unique_ptr<AnimationClip> FromJson(const Json& json, std::string& error);
+};
+
+} // namespace engine

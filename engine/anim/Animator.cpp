@@ -1,0 +1,334 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace engine {
+
+void Animator::Describe(TypeBuilder<Animator>& type) {
+    type.Field("controller", &Animator::controller)
+        .Field("applyRootMotion", &Animator::applyRootMotion)
+        .Field("speed", &Animator::speed)
+        .ReadOnly("state", &Animator::StateOfLayer0);
+}
+
+void Animator::OnEnable() {
+    if (auto* system = GetWorld().GetSystem<AnimationSystem>())
+        system->Add(*this);
+}
+
+void Animator::OnDisable() {
+    if (auto* system = GetWorld().GetSystem<AnimationSystem>())
+        system->Remove(*this);
+}
+
+bool Animator::Ready() {
+    const AnimatorController* c = controller.Get();
+    if (!c)
+        return false;
+    if (built_ == c)
+        return true;
+    built_ = c;
+    values_.clear();
+    for (const auto& p : c->parameters)
+        values_.push_back(p.defaultValue);
+    layers_.assign(c->layers.size(), Layer{});
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        layers_[i].weight = i == 0 ? 1.0f : c->layers[i].defaultWeight;
+        layers_[i].state = c->layers[i].FindState(c->layers[i].defaultState);
+    }
+    targets_.clear();
+    return true;
+}
+
+int Animator::ParameterIndex(const std::string& name, bool warn) const {
+    if (const AnimatorController* c = controller.Get())
+        for (std::size_t i = 0; i < c->parameters.size(); ++i)
+            if (c->parameters[i].name == name)
+                return static_cast<int>(i);
+    if (warn && warned_.insert(name).second)
+        GetWorld().Log().Warning("animator on '" + Owner().Name() + "' has no parameter '" + name + "'");
+    return -1;
+}
+
+void Animator::SetFloat(const std::string& name, float value) {
+    if (!Ready())
+        return;
+    if (int i = ParameterIndex(name, true); i >= 0)
+        values_[static_cast<std::size_t>(i)] = value;
+}
+
+float Animator::GetFloat(const std::string& name) const {
+    const int i = ParameterIndex(name, false);
+    return i >= 0 && static_cast<std::size_t>(i) < values_.size() ? values_[static_cast<std::size_t>(i)]
+                                                                  : 0.0f;
+}
+
+void Animator::SetInteger(const std::string& name, int value) {
+    SetFloat(name, static_cast<float>(value));
+}
+int Animator::GetInteger(const std::string& name) const {
+    return static_cast<int>(GetFloat(name));
+}
+void Animator::SetBool(const std::string& name, bool value) {
+    SetFloat(name, value ? 1.0f : 0.0f);
+}
+bool Animator::GetBool(const std::string& name) const {
+    return GetFloat(name) != 0.0f;
+}
+void Animator::SetTrigger(const std::string& name) {
+    SetFloat(name, 1.0f);
+}
+void Animator::ResetTrigger(const std::string& name) {
+    SetFloat(name, 0.0f);
+}
+
+int Animator::LayerCount() const {
+    return static_cast<int>(layers_.size());
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (!Ready() || layer < 0 || layer >= LayerCount())
+        return;
+    layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    if (layer < 0 || layer >= LayerCount())
+        return 0.0f;
+    return layers_[static_cast<std::size_t>(layer)].weight;
+}
+
+const std::string& Animator::CurrentState(int layer) const {
+    static const std::string none;
+    if (layer < 0 || layer >= LayerCount() || !layers_[static_cast<std::size_t>(layer)].state)
+        return none;
+    return layers_[static_cast<std::size_t>(layer)].state->name;
+}
+
+namespace {
+float StateLength(const AnimatorState& s) {
+    if (const AnimationClip* c = s.clip.Get())
+        return c->length;
+    if (!s.motions.empty())
+        if (const AnimationClip* c = s.motions.front().clip.Get())
+            return c->length;
+    return 1.0f;
+}
+} // namespace
+
+float Animator::NormalizedTime(int layer) const {
+    if (layer < 0 || layer >= LayerCount() || !layers_[static_cast<std::size_t>(layer)].state)
+        return 0.0f;
+    const Layer& l = layers_[static_cast<std::size_t>(layer)];
+    return l.time / StateLength(*l.state);
+}
+
+void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+    if (!Ready())
+        return;
+    const AnimatorController& c = *built_;
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        if (layer >= 0 && static_cast<std::size_t>(layer) != i)
+            continue;
+        if (const AnimatorState* s = c.layers[i].FindState(state)) {
+            Enter(layers_[i], s, normalizedTime * StateLength(*s));
+            return;
+        }
+    }
+    GetWorld().Log().Warning("animator on '" + Owner().Name() + "' has no state '" + state + "'");
+}
+
+void Animator::Enter(Layer& layer, const AnimatorState* state, float time) {
+    layer.state = state;
+    layer.time = time;
+}
+
+void Animator::TakeTransitions(Layer& layer, std::size_t index) {
+    const AnimatorLayer& def = built_->layers[index];
+    for (const auto& t : def.transitions) {
+        const bool fromHere = layer.state && t.from == layer.state->name;
+        if (t.from != "Any" && !fromHere)
+            continue;
+        if (t.from == "Any" && layer.state && layer.state->name == t.to && t.conditions.empty())
+            continue;
+        if (t.conditions.empty() && t.exitTime < 0.0f)
+            continue; // would fire every frame
+        if (t.exitTime >= 0.0f && (!layer.state || layer.time < t.exitTime * StateLength(*layer.state)))
+            continue;
+        bool pass = true;
+        for (const auto& cond : t.conditions) {
+            const float v = GetFloat(cond.parameter);
+            switch (cond.mode) {
+            case ConditionMode::If:
+                pass = v != 0.0f;
+                break;
+            case ConditionMode::IfNot:
+                pass = v == 0.0f;
+                break;
+            case ConditionMode::Greater:
+                pass = v > cond.threshold;
+                break;
+            case ConditionMode::Less:
+                pass = v < cond.threshold;
+                break;
+            case ConditionMode::Equals:
+                pass = v == cond.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                pass = v != cond.threshold;
+                break;
+            }
+            if (!pass)
+                break;
+        }
+        if (!pass)
+            continue;
+        for (const auto& cond : t.conditions)
+            if (const AnimatorParameter* p = built_->FindParameter(cond.parameter);
+                p && p->type == ParameterType::Trigger)
+                ResetTrigger(cond.parameter);
+        Enter(layer, def.FindState(t.to), 0.0f);
+        return;
+    }
+}
+
+void Animator::FireEvents(const AnimationClip& clip, float from, float to) {
+    for (const auto& e : clip.events) {
+        if (!(e.time > from && e.time <= to) && !(from == 0.0f && e.time == 0.0f && to > 0.0f))
+            continue;
+        // Every component of this object that has the operation gets the call.
+        for (const auto& c : Owner().Components()) {
+            const OperationInfo* op = c->Type().FindOperation(e.operation);
+            if (!op)
+                continue;
+            struct NoRefs : RefResolver {
+                GameObject* ResolveObject(const Json&, std::string& error) override {
+                    error = "animation events take no references";
+                    return nullptr;
+                }
+            } refs;
+            std::function<void()> call;
+            if (op->bind(*c, Json(), refs, call).empty())
+                GetWorld().Guard(c.get(), "animation event", call);
+        }
+    }
+}
+
+void Animator::Advance(Layer& layer, std::size_t index, float dt) {
+    TakeTransitions(layer, index);
+    if (!layer.state)
+        return;
+    const float step = dt * speed * layer.state->speed;
+    const float from = layer.time;
+    layer.time += step;
+    // A layer at weight 0 plays silently: its clips' events do not fire.
+    if (const AnimationClip* clip = layer.state->clip.Get(); clip && step > 0.0f && layer.weight > 0.0f) {
+        if (clip->loop && clip->length > 0.0f) {
+            const float a = std::fmod(from, clip->length);
+            const float b = a + step;
+            FireEvents(*clip, a, std::min(b, clip->length));
+            if (b > clip->length)
+                FireEvents(*clip, 0.0f, b - clip->length);
+        } else if (from < clip->length) {
+            FireEvents(*clip, from, std::min(layer.time, clip->length));
+        }
+    }
+}
+
+GameObject* Animator::Target(const std::string& path) {
+    if (path.empty())
+        return &Owner();
+    auto it = targets_.find(path);
+    if (it != targets_.end() && it->second)
+        return it->second.Get();
+    GameObject* found = Owner().FindChild(path);
+    targets_[path] = found;
+    return found;
+}
+
+void Animator::Apply(const Layer& layer) {
+    if (!layer.state || layer.weight <= 0.0f)
+        return;
+    const AnimatorState& s = *layer.state;
+    // The clips of this state with their blend weights.
+    std::vector<std::pair<const AnimationClip*, float>> clips;
+    if (const AnimationClip* c = s.clip.Get()) {
+        clips.emplace_back(c, 1.0f);
+    } else if (!s.motions.empty()) {
+        const Vector2 at{GetFloat(s.blendX), GetFloat(s.blendY)};
+        float total = 0.0f;
+        for (const auto& m : s.motions) {
+            const float d2 = (m.at - at).SqrMagnitude();
+            const float w = d2 < 1e-8f ? 1e8f : 1.0f / d2;
+            if (const AnimationClip* motionClip = m.clip.Get()) {
+                clips.emplace_back(motionClip, w);
+                total += w;
+            }
+        }
+        for (auto& entry : clips)
+            entry.second /= total;
+    }
+    struct Pose {
+        Vector3 sum;
+        Quaternion rotation{0, 0, 0, 0};
+        float weight = 0.0f;
+    };
+    std::map<std::pair<std::string, TrackProperty>, Pose> poses;
+    for (const auto& [clip, w] : clips) {
+        const float t = clip->loop && clip->length > 0.0f ? std::fmod(layer.time, clip->length) : layer.time;
+        for (const auto& track : clip->tracks) {
+            Pose& pose = poses[{track.path, track.property}];
+            const Vector3 v = track.Sample(t);
+            if (track.property == TrackProperty::Rotation) {
+                Quaternion q = Quaternion::Euler(v);
+                if (Quaternion::Dot(q, pose.rotation) < 0.0f)
+                    q = Quaternion{-q.x, -q.y, -q.z, -q.w};
+                pose.rotation = Quaternion{pose.rotation.x + q.x * w, pose.rotation.y + q.y * w,
+                                           pose.rotation.z + q.z * w, pose.rotation.w + q.w * w};
+            } else {
+                pose.sum = pose.sum + v * w;
+            }
+            pose.weight += w;
+        }
+    }
+    for (const auto& [key, pose] : poses) {
+        GameObject* target = Target(key.first);
+        if (!target || pose.weight <= 0.0f)
+            continue;
+        Transform& tr = target->GetTransform();
+        const float w = layer.weight;
+        switch (key.second) {
+        case TrackProperty::Position:
+            tr.SetLocalPosition(Vector3::Lerp(tr.LocalPosition(), pose.sum / pose.weight, w));
+            break;
+        case TrackProperty::Scale:
+            tr.SetLocalScale(Vector3::Lerp(tr.LocalScale(), pose.sum / pose.weight, w));
+            break;
+        case TrackProperty::Rotation:
+            tr.SetLocalRotation(Quaternion::Slerp(tr.LocalRotation(), pose.rotation.Normalized(), w));
+            break;
+        case TrackProperty::Active:
+            if (w >= 0.5f && target != &Owner())
+                target->SetActive(pose.sum.x / pose.weight >= 0.5f);
+            break;
+        }
+    }
+}
+
+void Animator::Evaluate(float dt) {
+    if (!Ready())
+        return;
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        Advance(layers_[i], i, dt);
+        Apply(layers_[i]);
+    }
+}
+
+} // namespace engine

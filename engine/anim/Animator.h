@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class AnimationClip;
+class AnimatorController;
+struct AnimatorState;
+
+// Plays an animation controller on its object: parameters, one current state per layer,
+// layer weights, clip sampling onto the object's transforms and the clips' events. It
+// advances once a frame in scaled time, after the timed sequences and before the late
+// frame callbacks, so it stands still at time scale 0.
+class Animator : public Component {
+public:
+    static constexpr const char* TypeName = "Animator";
+    static void Describe(TypeBuilder<Animator>& type);
+
+    Ref<AnimatorController> controller;
+    bool applyRootMotion = false; // the clips move the object; read by the game's controllers
+    float speed = 1.0f;           // playback rate of every layer
+
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(const std::string& name) const;
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    // A trigger stays set until a transition uses it or ResetTrigger clears it.
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+
+    // Jumps to `state` at once. Layer -1: the first layer that has the state.
+    void Play(const std::string& state, int layer = -1, float normalizedTime = 0.0f);
+    void SetLayerWeight(int layer, float weight); // 0..1; layer 0 always plays fully
+    float GetLayerWeight(int layer) const;
+    int LayerCount() const;
+    const std::string& CurrentState(int layer = 0) const; // "" without a controller
+    float NormalizedTime(int layer = 0) const;            // 1 = one play of the state's clip
+    std::string StateOfLayer0() const { return CurrentState(0); }
+
+    // Advances every layer by `dt` seconds and applies the pose; the engine calls it.
+    void Evaluate(float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Layer {
+        const AnimatorState* state = nullptr;
+        float time = 0.0f; // seconds in the state
+        float weight = 0.0f;
+    };
+
+    bool Ready();
+    int ParameterIndex(const std::string& name, bool warn) const;
+    void Advance(Layer& layer, std::size_t index, float dt);
+    void TakeTransitions(Layer& layer, std::size_t index);
+    void Enter(Layer& layer, const AnimatorState* state, float time);
+    void FireEvents(const AnimationClip& clip, float from, float to);
+    void Apply(const Layer& layer);
+    GameObject* Target(const std::string& path);
+
+    const AnimatorController* built_ = nullptr;
+    std::vector<float> values_;
+    std::vector<Layer> layers_;
+    std::unordered_map<std::string, Ref<GameObject>> targets_;
+    mutable std::unordered_set<std::string> warned_;
+};
+
+} // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::AnimationClip;
+using engine::Animator;
+using engine::AnimatorController;
+using engine::Json;
+
+class EventCounter : public engine::Component {
+public:
+    static constexpr const char* TypeName = "EventCounter";
+    static void Describe(engine::TypeBuilder<EventCounter>& type) {
+        type.Operation("PowerEffect", &EventCounter::PowerEffect);
+    }
+    void PowerEffect() { ++calls; }
+    int calls = 0;
+};
+
+struct Fixture : ::testing::Test {
+    engine::World world;
+    std::vector<std::unique_ptr<AnimationClip>> clips;
+    std::unique_ptr<AnimatorController> controller;
+
+    AnimationClip* Clip(const std::string& name) {
+        for (auto& c : clips)
+            if (c->Name() == name)
+                return c.get();
+        return nullptr;
+    }
+    void AddClip(const Json& json) {
+        std::string error;
+        auto clip = AnimationClip::FromJson(json, error);
+        ASSERT_TRUE(clip) << error;
+        clips.push_back(std::move(clip));
+    }
+    void MakeController(const Json& json) {
+        std::string error;
+        controller = AnimatorController::FromJson(
+            json, [this](const std::string& n) { return Clip(n); }, error);
+        ASSERT_TRUE(controller) << error;
+    }
+
+    void SetUp() override {
+        world.AddSystem(std::make_unique<engine::AnimationSystem>());
+        AddClip(Json::parse(R"({"name": "Rise", "length": 1, "tracks": [
+            {"property": "position", "keys": [[0, 0,0,0], [1, 0,2,0]]}],
+            "events": [{"time": 0.5, "operation": "PowerEffect"}]})"));
+        AddClip(Json::parse(R"({"name": "Idle", "length": 1, "loop": true, "tracks": [
+            {"property": "position", "keys": [[0, 0,0,0], [1, 0,0,0]]}]})"));
+        AddClip(Json::parse(R"({"name": "Fwd", "length": 1, "loop": true, "tracks": [
+            {"property": "position", "keys": [[0, 0,0,4], [1, 0,0,4]]}]})"));
+        MakeController(Json::parse(R"({"name": "Robot",
+            "parameters": [{"name": "Power1", "type": "trigger"}, {"name": "AxisY", "type": "float"},
+                           {"name": "Attack1", "type": "bool"}],
+            "layers": [{"name": "Base", "default": "Move",
+                "states": [{"name": "Move", "blend": {"x": "AxisY", "y": "AxisY",
+                               "motions": [{"at": [0, 0], "clip": "Idle"}, {"at": [1, 1], "clip": "Fwd"}]}},
+                           {"name": "Power1", "clip": "Rise"}],
+                "transitions": [{"from": "Any", "to": "Power1", "conditions": [{"parameter": "Power1", "mode": "if"}]},
+                                {"from": "Power1", "to": "Move", "exitTime": 1}]},
+                {"name": "Upper", "weight": 0, "states": [{"name": "Punch", "clip": "Rise"}]}]})"));
+    }
+
+    Animator& Spawn() {
+        auto& object = world.CreateObject("robot");
+        object.AddComponent<EventCounter>();
+        auto& animator = object.AddComponent<Animator>();
+        animator.controller = controller.get();
+        return animator;
+    }
+};
+
+TEST_F(Fixture, TriggerTakesTheTransitionOnceAndExitTimeReturns) {
+    Animator& a = Spawn();
+    world.Frame(0.1f);
+    EXPECT_EQ(a.CurrentState(), "Move");
+    a.SetTrigger("Power1");
+    world.Frame(0.1f);
+    EXPECT_EQ(a.CurrentState(), "Power1");
+    EXPECT_FALSE(a.GetBool("Power1")) << "a used trigger is cleared";
+    for (int i = 0; i < 10; ++i)
+        world.Frame(0.1f);
+    EXPECT_EQ(a.CurrentState(), "Move");
+}
+
+TEST_F(Fixture, ClipMovesTheObjectAndItsEventCallsTheOperationOnce) {
+    Animator& a = Spawn();
+    a.Play("Power1");
+    for (int i = 0; i < 6; ++i)
+        world.Frame(0.1f);
+    EXPECT_NEAR(a.Owner().GetTransform().LocalPosition().y, 1.2f, 1e-4f);
+    EXPECT_EQ(a.Owner().GetComponent<EventCounter>()->calls, 1);
+    for (int i = 0; i < 3; ++i)
+        world.Frame(0.1f);
+    EXPECT_EQ(a.Owner().GetComponent<EventCounter>()->calls, 1);
+}
+
+TEST_F(Fixture, StandsStillAtTimeScaleZero) {
+    Animator& a = Spawn();
+    a.Play("Power1");
+    world.Frame(0.1f);
+    world.SetTimeScale(0.0f);
+    const float before = a.NormalizedTime();
+    for (int i = 0; i < 5; ++i)
+        world.Frame(0.1f);
+    EXPECT_FLOAT_EQ(a.NormalizedTime(), before);
+}
+
+TEST_F(Fixture, BlendFollowsTheParameters) {
+    Animator& a = Spawn();
+    a.SetFloat("AxisY", 1.0f);
+    world.Frame(0.1f);
+    EXPECT_NEAR(a.Owner().GetTransform().LocalPosition().z, 4.0f, 1e-3f);
+    a.SetFloat("AxisY", 0.0f);
+    world.Frame(0.1f);
+    EXPECT_NEAR(a.Owner().GetTransform().LocalPosition().z, 0.0f, 1e-3f);
+}
+
+TEST_F(Fixture, LayerWeightsAndUnknownParameters) {
+    Animator& a = Spawn();
+    world.Frame(0.1f);
+    EXPECT_FLOAT_EQ(a.GetLayerWeight(0), 1.0f);
+    EXPECT_FLOAT_EQ(a.GetLayerWeight(1), 0.0f);
+    a.SetLayerWeight(1, 3.0f);
+    EXPECT_FLOAT_EQ(a.GetLayerWeight(1), 1.0f);
+    a.SetBool("NoSuch", true);
+    a.SetBool("NoSuch", true);
+    int warnings = 0;
+    for (const auto& line : world.Log().Lines())
+        warnings += line.text.find("NoSuch") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST(AnimationFiles, ErrorsNameTheProblem) {
+    struct Case {
+        const char* json;
+        const char* words;
+    };
+    const Case cases[] = {
+        {R"({"length": 1})", "needs a \"name\""},
+        {R"({"name": "A", "length": -1})", "above 0"},
+        {R"({"name": "A", "tracks": [{"property": "colour", "keys": [[0,1,1,1]]}]})", "position, rotation"},
+        {R"({"name": "A", "tracks": [{"property": "position", "keys": [[0,1]]}]})", "[time, x, y, z]"},
+        {R"({"name": "A", "tracks": [{"property": "position", "keys": [[1,0,0,0],[0,0,0,0]]}]})",
+         "not go back"},
+        {R"({"name": "A", "events": [{"time": 1}]})", "\"operation\""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AnimationClip::FromJson(Json::parse(c.json), error)) << c.json;
+        EXPECT_NE(error.find(c.words), std::string::npos) << error;
+    }
+    std::string error;
+    auto none = [](const std::string&) -> AnimationClip* {
+        return nullptr;
+    };
+    EXPECT_FALSE(AnimatorController::FromJson(
+        Json::parse(R"({"name": "C", "layers": [{"states": [{"name": "S", "clip": "Missing"}]}]})"), none,
+        error));
+    EXPECT_NE(error.find("no animation clip named 'Missing'"), std::string::npos) << error;
+    EXPECT_FALSE(
+        AnimatorController::FromJson(Json::parse(R"({"name": "C", "layers": [{"states": [{"name": "S"}],
+            "transitions": [{"to": "S", "conditions": [{"parameter": "P"}]}]}]})"),
+                                     none, error));
+    EXPECT_NE(error.find("declared"), std::string::npos) << error;
+}
+
+} // namespace
