@@ -18,7 +18,11 @@ void Component::SetEnabled(bool enabled) {
     if (!owner_->InWorld() || !owner_->ActiveInHierarchy() || removed_)
         return;
     World& world = GetWorld();
-    if (enabled) {
+    if (enabled && !awoken_) {
+        // Enabled by a sibling's hook during the activation, before its own turn: its
+        // creation step must still come first.
+        EnterActive();
+    } else if (enabled) {
         JoinLists();
         world.Guard(this, "OnEnable", [this] { OnEnable(); });
     } else if (live_) {
@@ -28,6 +32,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::EnterActive() {
+    if (removed_)
+        return; // removed before its object became active: it never takes part
     World& world = GetWorld();
     if (!awoken_) {
         awoken_ = true;

@@ -126,12 +126,21 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_)
         return;
     for (GameObject* p = parent; p; p = p->parent_)
-        if (p == this)
-            return; // would make a cycle
+        if (p == this) {
+            world_->Log().Warning("'" + name_ + "' cannot move under '" + parent->name_ +
+                                  "': that is itself or below it");
+            return;
+        }
     const Vector3 position = transform_.Position();
     const Quaternion rotation = transform_.Rotation();
+    const Vector3 scale = transform_.LossyScale();
+    if (!inWorld_ || (parent && !parent->inWorld_)) {
+        // Trees outside the world are put together with AddChild.
+        world_->Log().Warning("'" + name_ + "' cannot change parent outside the world; use AddChild");
+        return;
+    }
     const bool wasActive = activeInHierarchy_;
-    std::unique_ptr<GameObject> self = inWorld_ ? Detach() : nullptr;
+    std::unique_ptr<GameObject> self = Detach();
     if (!self)
         return;
     parent_ = parent;
@@ -140,6 +149,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);
+        // Keeps the world scale as far as a per-axis scale can (exact unless turned under a
+        // non-uniform parent).
+        const Vector3 parentScale = parent ? parent->transform_.LossyScale() : Vector3::One();
+        auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
+        transform_.SetLocalScale(
+            {div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
     }
     const bool nowActive = activeSelf_ && (!parent || parent->activeInHierarchy_);
     if (nowActive && !wasActive)

@@ -21,6 +21,9 @@ public:
 
 [[noreturn]] void ThrowMissingReference(const char* typeName);
 
+// The C++ name of a type as written in source ("engine::GameObject"), for messages.
+std::string ReadableTypeName(const std::type_info& type);
+
 // A non-owning reference to an engine object. Reads as absent once the object is freed.
 template <class T> class Ref {
 public:

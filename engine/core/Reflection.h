@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <concepts>
 #include <string>
 #include <type_traits>
@@ -44,9 +46,12 @@ template <> struct FieldCodec<int> {
     static Json Get(const int& v) { return v; }
     static std::string Set(int& out, const Json& v, RefResolver&) {
         if (v.is_number_integer()) {
-            const auto wide = v.get<long long>();
-            if (wide >= INT_MIN && wide <= INT_MAX) {
-                out = static_cast<int>(wide);
+            // Unsigned JSON numbers above the signed 64-bit range would wrap when read signed.
+            const bool fits = v.is_number_unsigned()
+                                  ? v.get<unsigned long long>() <= INT_MAX
+                                  : v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
+            if (fits) {
+                out = v.get<int>();
                 return {};
             }
             return "integer out of the 32-bit range: " + v.dump();
@@ -61,7 +66,10 @@ template <> struct FieldCodec<float> {
     static std::string Set(float& out, const Json& v, RefResolver&) {
         if (!v.is_number())
             return "expected a number, got " + detail::Kind(v);
-        out = v.get<float>();
+        const auto wide = v.get<double>();
+        if (std::abs(wide) > static_cast<double>(FLT_MAX))
+            return "number out of range: " + v.dump();
+        out = static_cast<float>(wide);
         return {};
     }
 };
@@ -170,11 +178,12 @@ template <class E>
 struct FieldCodec<E> {
     static constexpr const char* Name() { return "integer"; }
     static Json Get(const E& v) { return static_cast<int>(v); }
-    static std::string Set(E& out, const Json& v, RefResolver&) {
-        if (!v.is_number_integer())
-            return "expected an integer, got " + detail::Kind(v);
-        out = static_cast<E>(v.get<int>());
-        return {};
+    static std::string Set(E& out, const Json& v, RefResolver& refs) {
+        int value = 0;
+        auto error = FieldCodec<int>::Set(value, v, refs);
+        if (error.empty())
+            out = static_cast<E>(value);
+        return error;
     }
 };
 
@@ -276,6 +285,19 @@ template <detail::Record R> struct FieldCodec<R> {
     static std::string Set(R& out, const Json& v, RefResolver& refs) {
         if (!v.is_object())
             return "expected a " + TypeOf<R>().name + " record, got " + detail::Kind(v);
+        if constexpr (std::is_copy_constructible_v<R> && std::is_move_assignable_v<R>) {
+            R record = out; // a refused value leaves the field as it was
+            auto error = SetFields(record, v, refs);
+            if (error.empty())
+                out = std::move(record);
+            return error;
+        } else {
+            return SetFields(out, v, refs);
+        }
+    }
+
+private:
+    static std::string SetFields(R& out, const Json& v, RefResolver& refs) {
         const TypeInfo& type = TypeOf<R>();
         for (const auto& [key, value] : v.items()) {
             const FieldInfo* f = type.FindField(key);
@@ -290,6 +312,12 @@ template <detail::Record R> struct FieldCodec<R> {
         return {};
     }
 };
+
+namespace detail {
+template <class T> std::string NotA(const Component& target) {
+    return "the target is a " + target.Type().name + ", not a " + TypeOf<T>().name;
+}
+} // namespace detail
 
 // Fills a TypeInfo from a type's Describe.
 template <class T> class TypeBuilder {
@@ -349,6 +377,8 @@ public:
                 if (!arg.is_null())
                     return std::string("takes no argument");
                 Ref<T> ref(dynamic_cast<T*>(&target));
+                if (!ref)
+                    return detail::NotA<T>(target);
                 call = [ref, fn] { (ref.Required().*fn)(); };
                 return std::string();
             }});
@@ -367,6 +397,8 @@ public:
                 if (!error.empty())
                     return error;
                 Ref<T> ref(dynamic_cast<T*>(&target));
+                if (!ref)
+                    return detail::NotA<T>(target);
                 call = [ref, fn, value] { (ref.Required().*fn)(value); };
                 return std::string();
             }});
@@ -383,7 +415,7 @@ template <class T> TypeInfo BuildTypeInfo() {
     if constexpr (requires { T::TypeName; })
         info.name = T::TypeName;
     else
-        info.name = typeid(T).name();
+        info.name = ReadableTypeName(typeid(T));
     if constexpr (Described<T>) {
         TypeBuilder<T> builder(info);
         T::Describe(builder);
@@ -392,13 +424,27 @@ template <class T> TypeInfo BuildTypeInfo() {
                   !std::is_abstract_v<T>)
         info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     if constexpr (std::derived_from<T, Component>) {
+        // A hook the type hides (a protected or private override) cannot be inspected from
+        // here; it counts as overridden so it is still called.
         using Hook = void (Component::*)();
-        if (!std::is_same_v<decltype(&T::FixedUpdate), Hook>)
+        if constexpr (requires { &T::FixedUpdate; }) {
+            if (!std::is_same_v<decltype(&T::FixedUpdate), Hook>)
+                info.callbacks |= CallsFixedUpdate;
+        } else {
             info.callbacks |= CallsFixedUpdate;
-        if (!std::is_same_v<decltype(&T::Update), Hook>)
+        }
+        if constexpr (requires { &T::Update; }) {
+            if (!std::is_same_v<decltype(&T::Update), Hook>)
+                info.callbacks |= CallsUpdate;
+        } else {
             info.callbacks |= CallsUpdate;
-        if (!std::is_same_v<decltype(&T::LateUpdate), Hook>)
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            if (!std::is_same_v<decltype(&T::LateUpdate), Hook>)
+                info.callbacks |= CallsLateUpdate;
+        } else {
             info.callbacks |= CallsLateUpdate;
+        }
     }
     return info;
 }

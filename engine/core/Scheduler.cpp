@@ -149,7 +149,17 @@ void Scheduler::RunRoutines() {
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Running& r = *routines_[i];
-        if (r.dead || !Due(r))
+        if (r.dead)
+            continue;
+        // A wait condition is game code too: when it fails, its sequence ends like any other.
+        bool due = false, failed = true;
+        world_.Guard(r.owner, "timed sequence", [&] {
+            due = Due(r);
+            failed = false;
+        });
+        if (failed)
+            Kill(r);
+        if (!due)
             continue;
         if (!Resume(r))
             Kill(r);

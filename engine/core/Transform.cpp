@@ -59,12 +59,18 @@ void Transform::LookAt(const Vector3& target) {
         SetRotation(Quaternion::LookRotation(direction));
 }
 
+// Points go through each level's own scale, rotation and position in turn: the lossy world
+// scale alone misplaces them when a parent's non-uniform scale sits above a turned child.
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    return Rotation() * Vector3::Scale(LossyScale(), local) + Position();
+    const Vector3 inParent = localRotation_ * Vector3::Scale(localScale_, local) + localPosition_;
+    const Transform* parent = ParentTransform();
+    return parent ? parent->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    return DivideSafe(Quaternion::Inverse(Rotation()) * (world - Position()), LossyScale());
+    const Transform* parent = ParentTransform();
+    const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    return DivideSafe(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
 } // namespace engine

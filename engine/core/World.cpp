@@ -185,8 +185,10 @@ void World::RunPhysicsSteps() {
             s->OnPhysicsStep(*this, GameTime::FixedDeltaTime);
         time_.inFixedStep = false;
     }
+    // Too far behind: drop the backlog rather than spiral, in whole steps so physics time
+    // stays on the step grid.
     if (fixedTime_ + step <= frameTime)
-        fixedTime_ = frameTime; // too far behind: drop the backlog rather than spiral
+        fixedTime_ += step * std::floor((frameTime - fixedTime_) / step + 1e-9);
     time_.time = frameTime;
     time_.deltaTime = frameDelta;
 }
@@ -255,8 +257,10 @@ void World::DestroyNow(GameObject& object) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
+        // Removed components still waiting for the end of the frame go with their object
+        // and get their OnDestroy here; it runs once since the object frees them.
         for (auto& c : o->components_)
-            if (c->awoken_ && !c->removed_)
+            if (c->awoken_)
                 awoken.push_back(c.get());
         for (auto& child : o->children_)
             stack.push_back(child.get());
