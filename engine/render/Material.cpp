@@ -1,0 +1,38 @@
+#include "engine/render/Material.h"
+
+#include "engine/render/AssetJson.h"
+
+namespace engine {
+
+std::unique_ptr<Material> Material::FromJson(const Json& entry, RefResolver& assets, std::string& error) {
+    if (!entry.is_object()) {
+        error = "a material must be an object, got " + entry.dump();
+        return nullptr;
+    }
+    auto material = std::make_unique<Material>();
+    for (const auto& [key, value] : entry.items()) {
+        if (key == "name") {
+            std::string name;
+            error = detail::ReadAssetValue(entry, key, name);
+            material->SetName(std::move(name));
+        } else if (key == "kind") {
+            std::string kind;
+            error = detail::ReadAssetValue(entry, key, kind);
+        } else if (key == "color") {
+            error = detail::ReadAssetValue(entry, key, material->color);
+        } else if (key == "mainTexture") {
+            error = detail::ReadAssetValue(entry, key, material->mainTexture_, assets);
+        } else {
+            error = "a material has no field '" + key + "' (name, mainTexture, color)";
+        }
+        if (!error.empty())
+            return nullptr;
+    }
+    if (material->Name().empty()) {
+        error = "a material needs a name";
+        return nullptr;
+    }
+    return material;
+}
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/render/RenderTexture.h"
+
+#include "engine/render/AssetJson.h"
+
+namespace engine {
+
+std::unique_ptr<RenderTexture> RenderTexture::FromJson(const Json& entry, std::string& error) {
+    if (!entry.is_object()) {
+        error = "a render texture must be an object, got " + entry.dump();
+        return nullptr;
+    }
+    auto texture = std::make_unique<RenderTexture>();
+    for (const auto& [key, v] : entry.items()) {
+        if (key == "name") {
+            std::string name;
+            error = detail::ReadAssetValue(entry, key, name);
+            texture->SetName(std::move(name));
+        } else if (key == "kind") {
+            std::string kind;
+            error = detail::ReadAssetValue(entry, key, kind);
+        } else if (key == "width" || key == "height") {
+            int& size = key == "width" ? texture->width : texture->height;
+            error = detail::ReadAssetValue(entry, key, size);
+            if (error.empty() && size < 1)
+                error = key + ": expected 1 or more, got " + std::to_string(size);
+        } else {
+            error = "a render texture has no field '" + key + "' (name, width, height)";
+        }
+        if (!error.empty())
+            return nullptr;
+    }
+    if (texture->Name().empty()) {
+        error = "a render texture needs a name";
+        return nullptr;
+    }
+    for (const char* required : {"width", "height"})
+        if (!entry.contains(required)) {
+            error = "render texture '" + texture->Name() + "' needs a " + required;
+            return nullptr;
+        }
+    return texture;
+}
+
+} // namespace engine

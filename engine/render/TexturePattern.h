@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+
+// How a generated texture mixes its two colours.
+enum class TexturePattern {
+    Solid,    // the base colour only
+    Checker,  // squares of base and second colour, `cells` across
+    Stripes,  // horizontal bands, `cells` from bottom to top, base colour first
+    Gradient, // base colour at the bottom blending into the second at the top
+};
+
+} // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void RegisterUiTypes(World& world) {
+    TypeRegistry& types = world.Types();
+    types.Add<Button>();
+    types.Add<Slider>();
+    types.Add<Text>();
+    types.Add<Image>();
+    types.Add<RectLayout>();
+}
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/World.h"
+#include "engine/scene/AssetLibrary.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+TEST(AudioClip, ReadsItsEntry) {
+    std::string error;
+    auto clip = AudioClip::FromJson(
+        {{"name", "CountDown"}, {"length", 0.2}, {"loop", true}, {"recipe", "tone 440 0.2"}}, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->Name(), "CountDown");
+    EXPECT_FLOAT_EQ(clip->length, 0.2f);
+    EXPECT_TRUE(clip->loop);
+    EXPECT_EQ(clip->recipe, "tone 440 0.2");
+
+    auto silent = AudioClip::FromJson({{"name", "Gap"}, {"length", 0}}, error);
+    ASSERT_TRUE(silent) << error;
+    EXPECT_FALSE(silent->loop);
+    EXPECT_EQ(silent->recipe, "");
+}
+
+TEST(AudioClip, BadEntriesNameTheField) {
+    const std::vector<std::pair<Json, std::string>> cases = {
+        {{{"name", "A"}}, "audio clip 'A' needs a length in seconds"},
+        {{{"name", "A"}, {"length", -1}}, "length: expected seconds (a number, 0 or more), got number -1"},
+        {{{"name", "A"}, {"length", "1s"}},
+         "length: expected seconds (a number, 0 or more), got string \"1s\""},
+        {{{"name", "A"}, {"length", 1}, {"loop", 1}}, "loop: expected true or false, got number 1"},
+        {{{"name", "A"}, {"length", 1}, {"recipe", 440}}, "recipe: expected a text, got number 440"},
+        {{{"name", "A"}, {"length", 1}, {"volume", 1}},
+         "an audio clip has no field 'volume' (name, length, loop, recipe)"},
+        {{{"length", 1}}, "an audio clip needs a name"},
+        {Json("A"), "an audio clip must be an object, got string \"A\""},
+    };
+    for (const auto& [entry, expected] : cases) {
+        SCOPED_TRACE(entry.dump());
+        std::string error;
+        EXPECT_EQ(AudioClip::FromJson(entry, error), nullptr);
+        EXPECT_EQ(error, expected);
+    }
+}
+
+TEST(AudioTypes, RegistersTheSourceAndTheClipKind) {
+    World world;
+    auto& library = world.AddSystem(std::make_unique<AssetLibrary>());
+    RegisterAudioTypes(world);
+    RegisterAudioTypes(world); // twice is harmless
+    const TypeInfo* source = world.Types().Find("AudioSource");
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->FindField("isPlaying")->readOnly);
+    EXPECT_NE(source->FindOperation("Play"), nullptr);
+    ASSERT_TRUE(library.HasKind("audioclip"));
+    std::string error;
+    ASSERT_TRUE(
+        library.LoadText(R"({"audioclips": [{"name": "Horn", "length": 1.5, "recipe": "tone 220 1.5"}]})",
+                         "sounds.json", error))
+        << error;
+    auto* horn = library.Find<AudioClip>("Horn");
+    ASSERT_NE(horn, nullptr);
+    EXPECT_FLOAT_EQ(horn->length, 1.5f);
+}
+
+} // namespace
+} // namespace engine
