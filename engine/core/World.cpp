@@ -205,6 +205,8 @@ void World::Frame(float unscaledDelta) {
     RunPass(updateList_, &Component::Update, "Update");
     scheduler_.RunCalls();
     scheduler_.RunRoutines();
+    for (auto& s : systems_)
+        s->OnAnimate(*this);
     RunPass(lateList_, &Component::LateUpdate, "LateUpdate");
     for (auto& s : systems_)
         s->OnRender(*this);
