@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,17 @@ class World;
 struct EventBinding {
     Ref<Component> target;
     const OperationInfo* operation = nullptr;
-    Json arg;             // null: no argument, or the caller's value when `dynamic`
-    bool dynamic = false; // the operation takes the value the event is invoked with
-    std::string label;    // "object/Type.Operation", for logs
+    Json arg;                   // null: no argument, or the caller's value when `dynamic`
+    bool dynamic = false;       // the operation takes the value the event is invoked with
+    std::string label;          // "object/Type.Operation", for logs
+    std::function<void()> call; // prepared at load when the argument is fixed (or there is none)
 };
 
 // The calls a button click or a slider change makes, in order. Written in files as
 //   [{"target": "<object id>", "component": "LevelManager", "operation": "HideInstruction"},
 //    {"target": "<object id>", "component": "Settings", "operation": "SetMusic", "arg": 0.5}]
+// Every binding is checked as the scene is built: the object, its component, the operation
+// and the argument's type. A binding without "arg" on an operation that takes one is dynamic.
 class Event {
 public:
     // Calls every binding; a failure is logged and ends only that call.
