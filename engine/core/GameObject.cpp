@@ -1,13 +1,14 @@
 #include "engine/core/GameObject.h"
 
-#include <algorithm>
-
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
+
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -81,6 +82,29 @@ void GameObject::PropagateActivate() {
     }
 }
 
+void GameObject::MarkActiveTree() {
+    activeInHierarchy_ = true;
+    for (auto& child : children_)
+        if (child->activeSelf_)
+            child->MarkActiveTree();
+}
+
+void GameObject::RunActivation() {
+    // Component activation is idempotent, so objects a callback already (re)activated
+    // are passed over harmlessly.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!activeInHierarchy_)
+            return;
+        components_[i]->EnterActive();
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (!activeInHierarchy_)
+            return;
+        if (children_[i]->activeInHierarchy_)
+            children_[i]->RunActivation();
+    }
+}
+
 void GameObject::PropagateDeactivate() {
     activeInHierarchy_ = false;
     for (std::size_t i = 0; i < components_.size(); ++i)
@@ -113,7 +137,8 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
 
 std::unique_ptr<GameObject> GameObject::Detach() {
     auto& siblings = parent_ ? parent_->children_ : world_->roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
     if (it == siblings.end())
         return nullptr;
     std::unique_ptr<GameObject> self = std::move(*it);
@@ -152,7 +177,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         // Keeps the world scale as far as a per-axis scale can (exact unless turned under a
         // non-uniform parent).
         const Vector3 parentScale = parent ? parent->transform_.LossyScale() : Vector3::One();
-        auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
+        auto div = [](float a, float b) {
+            return b == 0.0f ? a : a / b;
+        };
         transform_.SetLocalScale(
             {div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
     }

@@ -114,6 +114,8 @@ private:
     void Attach(std::unique_ptr<Component> component, const TypeInfo& type);
     void EnterWorld(GameObject* parent);
     void PropagateActivate();
+    void MarkActiveTree();
+    void RunActivation();
     void PropagateDeactivate();
     std::unique_ptr<GameObject> Detach();
 

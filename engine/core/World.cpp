@@ -1,15 +1,15 @@
 #include "engine/core/World.h"
 
+#include "engine/core/TypeInfo.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
 World::World(WorldSettings settings)
-    : fixedList_(&Component::fixedSlot_), updateList_(&Component::updateSlot_), lateList_(&Component::lateSlot_),
-      scheduler_(*this), random_(settings.seed) {}
+    : fixedList_(&Component::fixedSlot_), updateList_(&Component::updateSlot_),
+      lateList_(&Component::lateSlot_), scheduler_(*this), random_(settings.seed) {}
 
 World::~World() {
     // Free objects before the systems they may talk to in their destructors.
@@ -34,6 +34,25 @@ GameObject& World::Adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
     if (ref.activeSelf_)
         ref.PropagateActivate();
     return ref;
+}
+
+std::vector<GameObject*> World::AdoptAll(std::vector<std::unique_ptr<GameObject>> roots) {
+    std::vector<Ref<GameObject>> entered;
+    std::vector<GameObject*> result;
+    for (auto& root : roots) {
+        GameObject& ref = *root;
+        roots_.push_back(std::move(root));
+        ref.EnterWorld(nullptr);
+        entered.emplace_back(&ref);
+        result.push_back(&ref);
+    }
+    for (auto& ref : entered)
+        if (ref->activeSelf_)
+            ref->MarkActiveTree();
+    for (auto& ref : entered)
+        if (GameObject* o = ref.Get(); o && o->activeInHierarchy_)
+            o->RunActivation();
+    return result;
 }
 
 void World::Destroy(Object* target, float delay) {
@@ -87,7 +106,8 @@ template <class Pred> GameObject* FindIn(const std::vector<std::unique_ptr<GameO
     return nullptr;
 }
 template <class Pred>
-void FindAllIn(const std::vector<std::unique_ptr<GameObject>>& list, Pred pred, std::vector<GameObject*>& out) {
+void FindAllIn(const std::vector<std::unique_ptr<GameObject>>& list, Pred pred,
+               std::vector<GameObject*>& out) {
     for (const auto& o : list) {
         if (pred(*o))
             out.push_back(o.get());
@@ -106,7 +126,8 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
-    FindAllIn(roots_, [&](const GameObject& o) { return o.ActiveInHierarchy() && o.Tag() == tag; }, found);
+    FindAllIn(
+        roots_, [&](const GameObject& o) { return o.ActiveInHierarchy() && o.Tag() == tag; }, found);
     return found;
 }
 
@@ -123,7 +144,8 @@ void World::SetTimeScale(float scale) {
 }
 
 void World::ReportFailure(const Component* owner, const char* what, const char* message) {
-    std::string where = owner ? owner->Type().name + " on '" + owner->Owner().Name() + "'" : std::string("engine");
+    std::string where =
+        owner ? owner->Type().name + " on '" + owner->Owner().Name() + "'" : std::string("engine");
     log_.Error(std::string(what) + " of " + where + " stopped: " + message);
 }
 

@@ -40,6 +40,10 @@ public:
     // Puts a detached tree into the world; active objects get their creation steps and
     // on-enable now, parent first.
     GameObject& Adopt(std::unique_ptr<GameObject> root, GameObject* parent = nullptr);
+    // Puts several detached roots into the world together, as a scene load does: every
+    // object is in the world and active before the first creation step runs, so a creation
+    // step finds objects further down the file. Steps then run in hierarchy order.
+    std::vector<GameObject*> AdoptAll(std::vector<std::unique_ptr<GameObject>> roots);
 
     // Marks for destruction at the end of this frame, or after `delay` seconds of game time.
     // Works on objects (with their children) and single components.

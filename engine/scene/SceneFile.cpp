@@ -65,11 +65,7 @@ bool SceneFile::Build(World& world, std::vector<std::unique_ptr<GameObject>>& ro
 }
 
 std::vector<GameObject*> SceneFile::Enter(World& world, std::vector<std::unique_ptr<GameObject>> roots) {
-    std::vector<GameObject*> entered;
-    entered.reserve(roots.size());
-    for (auto& root : roots)
-        entered.push_back(&world.Adopt(std::move(root)));
-    return entered;
+    return world.AdoptAll(std::move(roots));
 }
 
 bool SceneFile::Load(World& world, const std::filesystem::path& file, std::string& error) {
