@@ -1,0 +1,16 @@
+#include "game/level/LevelTypes.h"
+
+#include "engine/core/World.h"
+#include "game/level/GameTutorial.h"
+#include "game/level/LevelArchitecture.h"
+#include "game/level/LevelManager.h"
+#include "game/level/PanelSwitch.h"
+#include "game/level/TypeWriterEffect.h"
+
+void RegisterLevelTypes(engine::World& world) {
+    world.Types().Add<LevelManager>();
+    world.Types().Add<LevelArchitecture>();
+    world.Types().Add<TypeWriterEffect>();
+    world.Types().Add<GameTutorial>();
+    world.Types().Add<PanelSwitch>();
+}
