@@ -1,0 +1,34 @@
+#include "game/frontend/ExitDialog.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "game/frontend/FrontendSystems.h"
+
+#include <stdexcept>
+#include <string>
+
+void ExitDialog::OnEnable() {
+    if (adsArray.empty())
+        throw std::invalid_argument("ExitDialog on '" + Owner().Name() +
+                                    "': adsArray is empty; it needs at least one entry");
+    random = GetWorld().GetRandom().Range(0, static_cast<int>(adsArray.size()));
+    _adsImage->sprite = adsArray[static_cast<std::size_t>(random)]._image;
+}
+
+void ExitDialog::OnAdsButtonClick() {
+    frontend::Device(GetWorld()).OpenUrl(OnShow()._url);
+}
+
+const Ads& ExitDialog::OnShow() const {
+    if (random < 0 || static_cast<std::size_t>(random) >= adsArray.size())
+        throw std::out_of_range("ExitDialog on '" + Owner().Name() + "': random " + std::to_string(random) +
+                                " is outside adsArray (" + std::to_string(adsArray.size()) + " entries)");
+    return adsArray[static_cast<std::size_t>(random)];
+}
+
+void ExitDialog::Describe(engine::TypeBuilder<ExitDialog>& type) {
+    type.Field("_adsImage", &ExitDialog::_adsImage)
+        .Field("adsArray", &ExitDialog::adsArray)
+        .Field("random", &ExitDialog::random)
+        .Operation("OnAdsButtonClick", &ExitDialog::OnAdsButtonClick);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/Slider.h"
+
+// The settings panel: the music and sound levels, kept under "Music" and "Sound".
+class Settings : public engine::Component {
+public:
+    static constexpr const char* TypeName = "Settings";
+    static void Describe(engine::TypeBuilder<Settings>& type);
+
+    engine::Ref<engine::Slider> music; // music level
+    engine::Ref<engine::Slider> sound; // sound-effect level
+
+    void Start() override;
+
+    // Stores both sliders' values and has every Volume of the scene apply its level. Runs at
+    // start and on every change of either slider.
+    void SetSound();
+};

@@ -1,0 +1,87 @@
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/frontend/LevelSelect.h"
+#include "tests/game/frontend/FrontendStage.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Level buttons pressed in order, and the highlights shown afterwards.
+struct Presses {
+    const char* name;
+    int buttons;
+    std::vector<int> levels;
+    std::vector<int> highlighted; // level numbers whose highlight is shown
+};
+
+class LevelSelectHighlightTest : public ::testing::TestWithParam<Presses> {
+protected:
+    void SetUp() override {
+        auto root = stage_.Make("Levels");
+        select_ = &root->AddComponent<LevelSelect>();
+        select_->Locked = false;
+        for (int n = 1; n <= GetParam().buttons; ++n) {
+            auto button = stage_.Make("Level" + std::to_string(n));
+            auto highlight = stage_.Make("Highlight");
+            highlight->SetActive(false);
+            highlights_.push_back(&button->AddChild(std::move(highlight)));
+            select_->LevelButtons.emplace_back(&button->AddComponent<engine::Button>());
+            root->AddChild(std::move(button));
+        }
+        auto bar = stage_.Make("Bar");
+        select_->FillBar = &bar->AddComponent<engine::Image>();
+        root->AddChild(std::move(bar));
+        stage_.Enter(std::move(root));
+        stage_.Frame();
+    }
+
+    frontend::test::Stage stage_;
+    LevelSelect* select_ = nullptr;
+    std::vector<engine::GameObject*> highlights_;
+};
+
+TEST_P(LevelSelectHighlightTest, OnlyTheLastPressedOfTheFirstTenIsHighlighted) {
+    const Presses& presses = GetParam();
+    EXPECT_EQ(select_->number, 1);
+    for (int level : presses.levels)
+        select_->PlayLevel(level);
+    std::vector<int> shown;
+    for (std::size_t i = 0; i < highlights_.size(); ++i)
+        if (highlights_[i]->ActiveSelf())
+            shown.push_back(static_cast<int>(i) + 1);
+    EXPECT_EQ(shown, presses.highlighted);
+    EXPECT_EQ(select_->number, presses.levels.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, LevelSelectHighlightTest,
+                         ::testing::Values(Presses{"FourThenTwoLeavesTwo", 10, {4, 2}, {2}},
+                                           Presses{"TheFirst", 10, {1}, {1}},
+                                           Presses{"TheTenth", 12, {10}, {10}},
+                                           // The rule covers the first ten buttons: later ones are never lit,
+                                           // and choosing one clears the others.
+                                           Presses{"BeyondTenLightsNothing", 12, {3, 11}, {}},
+                                           Presses{"TheSameTwice", 10, {5, 5}, {5}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(LevelSelectHighlightFaultTest, FewerThanTenButtonsIsReportedByName) {
+    frontend::test::Stage stage;
+    auto root = stage.Make("Levels");
+    auto& select = root->AddComponent<LevelSelect>();
+    auto button = stage.Make("Level1");
+    button->AddChild(stage.Make("Highlight"));
+    select.LevelButtons.emplace_back(&button->AddComponent<engine::Button>());
+    root->AddChild(std::move(button));
+    stage.Enter(std::move(root));
+    try {
+        select.PlayLevel(1);
+        FAIL() << "a list of one button passed";
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("LevelButtons has 1 buttons"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace
