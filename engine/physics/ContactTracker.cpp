@@ -1,0 +1,122 @@
+#include "engine/physics/internal/ContactTracker.h"
+
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine::physics_detail {
+
+namespace {
+
+std::pair<std::uint64_t, std::uint64_t> Key(const ColliderEntry* a, const ColliderEntry* b) {
+    return {a->id, b->id};
+}
+
+// Neither side can move: Bullet skips the pair, so its state stands as it was.
+bool Asleep(const ColliderEntry& a, const ColliderEntry& b) {
+    return !a.CollisionObject()->isActive() && !b.CollisionObject()->isActive();
+}
+
+Vector3 VelocityOf(const ColliderEntry& entry) {
+    return entry.body ? entry.body->startVelocity : Vector3{};
+}
+
+} // namespace
+
+ContactEvent ContactTracker::Report(ContactEvent::Phase phase, Touch& touch) {
+    ContactEvent event;
+    event.phase = phase;
+    event.trigger = touch.a->trigger || touch.b->trigger;
+    event.a = touch.a->component;
+    event.b = touch.b->component;
+    event.relativeVelocity = VelocityOf(*touch.b) - VelocityOf(*touch.a);
+    if (phase != ContactEvent::Phase::Exit && !event.trigger)
+        event.contacts = std::move(touch.points);
+    return event;
+}
+
+void ContactTracker::Update(btDispatcher& dispatcher, std::vector<ContactEvent>& events) {
+    raw_.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* body0 = manifold->getBody0();
+        const btCollisionObject* body1 = manifold->getBody1();
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+            const btManifoldPoint& p = manifold->getContactPoint(j);
+            if (p.getDistance() > 0)
+                continue;
+            ColliderEntry* e0 = ColliderOf(body0, p.m_index0);
+            ColliderEntry* e1 = ColliderOf(body1, p.m_index1);
+            if (!e0 || !e1 || e0 == e1)
+                continue;
+            ContactPoint point;
+            point.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            point.separation = p.getDistance();
+            // Bullet's normal points from body1 towards body0.
+            const Vector3 towards0 = FromBt(p.m_normalWorldOnB);
+            if (e0->id < e1->id) {
+                point.normal = towards0;
+                raw_.push_back({e0, e1, point});
+            } else {
+                point.normal = -towards0;
+                raw_.push_back({e1, e0, point});
+            }
+        }
+    }
+    std::stable_sort(raw_.begin(), raw_.end(),
+                     [](const RawPoint& x, const RawPoint& y) { return Key(x.a, x.b) < Key(y.a, y.b); });
+    current_.clear();
+    for (const RawPoint& raw : raw_) {
+        if (current_.empty() || current_.back().a != raw.a || current_.back().b != raw.b)
+            current_.push_back({raw.a, raw.b, {}});
+        ContactPoint point = raw.point;
+        point.thisCollider = raw.a->component;
+        point.otherCollider = raw.b->component;
+        current_.back().points.push_back(point);
+    }
+
+    // Both lists are in pair order: one merge gives exits, stays and enters. The kept
+    // pairs need no points: exits carry none.
+    next_.clear();
+    auto keep = [&](const Touch& t) {
+        next_.push_back({t.a, t.b, {}});
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < previous_.size() || j < current_.size()) {
+        const bool onlyBefore =
+            j == current_.size() ||
+            (i < previous_.size() && Key(previous_[i].a, previous_[i].b) < Key(current_[j].a, current_[j].b));
+        const bool onlyNow =
+            !onlyBefore && (i == previous_.size() ||
+                            Key(current_[j].a, current_[j].b) < Key(previous_[i].a, previous_[i].b));
+        if (onlyBefore) {
+            Touch& before = previous_[i++];
+            if (Asleep(*before.a, *before.b))
+                keep(before);
+            else
+                events.push_back(Report(ContactEvent::Phase::Exit, before));
+        } else if (onlyNow) {
+            Touch& now = current_[j++];
+            if (Asleep(*now.a, *now.b))
+                continue; // a stale manifold of a pair that never woke
+            keep(now);
+            events.push_back(Report(ContactEvent::Phase::Enter, now));
+        } else {
+            ++i;
+            Touch& now = current_[j++];
+            keep(now);
+            if (!Asleep(*now.a, *now.b))
+                events.push_back(Report(ContactEvent::Phase::Stay, now));
+        }
+    }
+    std::swap(previous_, next_);
+}
+
+void ContactTracker::Forget(const ColliderEntry& entry) {
+    std::erase_if(previous_, [&](const Touch& t) { return t.a == &entry || t.b == &entry; });
+}
+
+} // namespace engine::physics_detail

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/ContactPoint.h"
+
+#include <vector>
+
+namespace engine {
+class Collider;
+}
+
+namespace engine::physics_detail {
+
+// One report for one pair, as seen from collider a; b sees it mirrored.
+struct ContactEvent {
+    enum class Phase { Enter, Stay, Exit };
+
+    Phase phase = Phase::Enter;
+    bool trigger = false;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    Vector3 relativeVelocity;           // b's velocity relative to a's at the start of the step
+    std::vector<ContactPoint> contacts; // normals point towards a
+};
+
+} // namespace engine::physics_detail
