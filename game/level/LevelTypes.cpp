@@ -1,6 +1,7 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/core/World.h"
+#include "game/core/SingletonPatternBase.h"
 #include "game/level/GameTutorial.h"
 #include "game/level/LevelArchitecture.h"
 #include "game/level/LevelManager.h"
@@ -13,4 +14,5 @@ void RegisterLevelTypes(engine::World& world) {
     world.Types().Add<TypeWriterEffect>();
     world.Types().Add<GameTutorial>();
     world.Types().Add<PanelSwitch>();
+    SingletonPatternBase::SetWorld(&world);
 }
