@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -49,6 +50,10 @@ struct SpotCase {
     bool spotShown;
 };
 
+std::ostream& operator<<(std::ostream& out, const SpotCase& c) {
+    return out << c.objective << " objectives, " << c.met << " met";
+}
+
 class SpotTest : public ::testing::TestWithParam<SpotCase> {};
 
 TEST_P(SpotTest, TheSpotShowsOnlyAtACheckWithExactlyOneObjectiveLeft) {
@@ -72,6 +77,10 @@ struct PaymentCase {
     int unlockedAfter;
     bool finalPanel;
 };
+
+std::ostream& operator<<(std::ostream& out, const PaymentCase& c) {
+    return out << "level " << c.level << " completed with level " << c.unlocked << " open";
+}
 
 class PaymentTest : public ::testing::TestWithParam<PaymentCase> {};
 
@@ -112,6 +121,10 @@ struct AfterWin {
     double after; // seconds after the winning check
     std::function<void(LevelManager&)> event;
 };
+
+std::ostream& operator<<(std::ostream& out, const AfterWin& c) {
+    return out << c.name;
+}
 
 class OneOutcomeTest : public ::testing::TestWithParam<AfterWin> {};
 
@@ -194,6 +207,10 @@ struct NextCase {
     std::vector<int> requested; // after the completion's own 4
 };
 
+std::ostream& operator<<(std::ostream& out, const NextCase& c) {
+    return out << "level " << c.level;
+}
+
 class NextLevelTest : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(NextLevelTest, NextRaisesTheLevelAndAsksForPlacement5UnlessItGoesToTheSelection) {
@@ -223,6 +240,11 @@ struct ScoreCase {
     bool confirmed;
     bool failLogged;
 };
+
+std::ostream& operator<<(std::ostream& out, const ScoreCase& c) {
+    return out << (c.reachable ? "online" : "offline") << (c.signedIn ? ", signed in" : ", signed out")
+               << (c.succeeds ? ", posts" : ", fails");
+}
 
 class LeaderboardTest : public ::testing::TestWithParam<ScoreCase> {};
 

@@ -2,6 +2,7 @@
 #include "tests/game/level/LevelStage.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -130,6 +131,10 @@ struct RobotCase {
     bool error;
 };
 
+std::ostream& operator<<(std::ostream& out, const RobotCase& c) {
+    return out << "robot " << c.robot << (c.usingBusSelection ? "" : " without bus selection");
+}
+
 class SpawnTexturesTest : public ::testing::TestWithParam<RobotCase> {};
 
 TEST_P(SpawnTexturesTest, TheChosenRobotDecidesTheSharedMaterialsTextures) {
@@ -169,6 +174,10 @@ struct RefusalCase {
     float secondLevelTime;
     const char* message;
 };
+
+std::ostream& operator<<(std::ostream& out, const RefusalCase& c) {
+    return out << "level " << c.level << ", level 2 time " << c.secondLevelTime;
+}
 
 class LevelRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -4,6 +4,7 @@
 #include "game/level/Level_Data.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -11,6 +12,10 @@ struct TimerCase {
     float levelTime;
     const char* shown;
 };
+
+std::ostream& operator<<(std::ostream& out, const TimerCase& c) {
+    return out << c.levelTime << " s";
+}
 
 class TimerTextTest : public ::testing::TestWithParam<TimerCase> {};
 
@@ -31,6 +36,10 @@ struct RecordCase {
     float time;
     bool playable;
 };
+
+std::ostream& operator<<(std::ostream& out, const RecordCase& c) {
+    return out << (c.timeBased ? "countdown " : "no countdown, time ") << c.time;
+}
 
 class LevelRecordCheckTest : public ::testing::TestWithParam<RecordCase> {};
 
