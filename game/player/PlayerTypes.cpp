@@ -1,0 +1,18 @@
+#include "game/player/PlayerTypes.h"
+
+#include "engine/core/World.h"
+#include "game/player/CameraManager.h"
+#include "game/player/CharacterController.h"
+#include "game/player/CombatCharacterController.h"
+#include "game/player/FootSteps.h"
+#include "game/player/HideMouse.h"
+#include "game/player/PlayerHealth.h"
+
+void RegisterPlayerTypes(engine::World& world) {
+    world.Types().Add<CameraManager>();
+    world.Types().Add<CombatCharacterController>();
+    world.Types().Add<FootSteps>();
+    world.Types().Add<HideMouse>();
+    world.Types().Add<CharacterController>();
+    world.Types().Add<PlayerHealth>();
+}
