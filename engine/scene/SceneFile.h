@@ -39,8 +39,8 @@ public:
     // Makes every object outside the world and sets every field. False with `error` (and
     // `roots` empty) when a value is refused or a reference names no object of the file.
     bool Build(World& world, std::vector<std::unique_ptr<GameObject>>& roots, std::string& error) const;
-    // Puts built roots into the world in file order: creation steps and on-enable run root
-    // by root, in hierarchy order; start steps come later, at the frame's start pass.
+    // Puts built roots into the world together (World::AdoptAll): creation steps and
+    // on-enable then run in hierarchy order; start steps come later, at the frame's start pass.
     static std::vector<GameObject*> Enter(World& world, std::vector<std::unique_ptr<GameObject>> roots);
     // Read, Build and Enter; on failure nothing enters and `error` says why.
     static bool Load(World& world, const std::filesystem::path& file, std::string& error);
