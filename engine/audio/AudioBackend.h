@@ -15,6 +15,9 @@ using VoiceId = std::uint64_t;
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+    // Gets `clip` ready to play at once (an audible backend synthesizes it now, not at its
+    // first play).
+    virtual void Prepare(const AudioClip& clip) { (void)clip; }
     // A new voice: `clip` from its start at `volume` (0..1), repeating when `loop`.
     virtual void Start(VoiceId id, const AudioClip& clip, float volume, bool loop) = 0;
     virtual void Stop(VoiceId id) = 0;

@@ -1,12 +1,26 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/SoundRecipe.h"
+
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace engine {
 
 namespace {
 std::string Got(const Json& v) {
     return std::string(v.type_name()) + " " + v.dump();
+}
+
+// A recipe may end early (silence follows) but not run past the clip: the clock would cut
+// it. Half a millisecond of slack absorbs decimal rounding.
+constexpr double LengthSlack = 0.0005;
+
+std::string Seconds(double s) {
+    std::ostringstream text;
+    text << s;
+    return text.str();
 }
 } // namespace
 
@@ -36,14 +50,35 @@ std::unique_ptr<AudioClip> AudioClip::FromJson(const Json& entry, std::string& e
                 return nullptr;
             }
             clip->loop = v.get<bool>();
-        } else if (key == "recipe") {
-            if (!v.is_string()) {
-                error = "recipe: expected a text, got " + Got(v);
+        } else if (key == "gain") {
+            if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0 ||
+                v.get<double>() > 1.0) {
+                error = "gain: expected a level from 0 to 1, got " + Got(v);
                 return nullptr;
             }
-            clip->recipe = v.get<std::string>();
+            clip->gain = v.get<float>();
+        } else if (key == "music") {
+            if (!v.is_boolean()) {
+                error = "music: expected true or false, got " + Got(v);
+                return nullptr;
+            }
+            clip->music = v.get<bool>();
+        } else if (key == "recipe") {
+            // A list holds one layer a text, for recipes too long to read on one line.
+            const bool layers = v.is_array() && !v.empty() &&
+                                std::all_of(v.begin(), v.end(), [](const Json& l) { return l.is_string(); });
+            if (!v.is_string() && !layers) {
+                error = "recipe: expected a text, or a list of texts (one layer each), got " + Got(v);
+                return nullptr;
+            }
+            if (v.is_string()) {
+                clip->recipe = v.get<std::string>();
+            } else {
+                for (const Json& layer : v)
+                    clip->recipe += (clip->recipe.empty() ? "" : " | ") + layer.get<std::string>();
+            }
         } else {
-            error = "an audio clip has no field '" + key + "' (name, length, loop, recipe)";
+            error = "an audio clip has no field '" + key + "' (name, length, loop, gain, music, recipe)";
             return nullptr;
         }
     }
@@ -55,7 +90,24 @@ std::unique_ptr<AudioClip> AudioClip::FromJson(const Json& entry, std::string& e
         error = "audio clip '" + clip->Name() + "' needs a length in seconds";
         return nullptr;
     }
+    SoundRecipe recipe;
+    if (!clip->ReadRecipe(recipe, error))
+        return nullptr;
     return clip;
+}
+
+bool AudioClip::ReadRecipe(SoundRecipe& out, std::string& error) const {
+    const std::string self = "audio clip '" + Name() + "'";
+    if (!SoundRecipe::Parse(recipe, out, error)) {
+        error = self + ": recipe " + error;
+        return false;
+    }
+    if (out.duration > static_cast<double>(length) + LengthSlack) {
+        error = self + ": its recipe lasts " + Seconds(out.duration) + " s, longer than its length " +
+                Seconds(length) + " s";
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

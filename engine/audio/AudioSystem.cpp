@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/World.h"
+#include "engine/scene/AssetLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,14 @@ void AudioSystem::SetPaused(bool paused) {
         return;
     paused_ = paused;
     backend_->SetListenerPaused(paused);
+}
+
+std::size_t AudioSystem::PrepareClips(const AssetLibrary& library) {
+    const std::vector<std::string> names = library.Names(AudioClip::AssetKind);
+    for (const std::string& name : names)
+        if (const AudioClip* clip = library.Find<AudioClip>(name))
+            backend_->Prepare(*clip);
+    return names.size();
 }
 
 float AudioSystem::VolumeOf(const Voice& voice) const {

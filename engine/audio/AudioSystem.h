@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class AssetLibrary;
 class AudioClip;
 class AudioSource;
 class World;
@@ -39,6 +40,10 @@ public:
     // The listener pause: while set, no sound advances or is heard. Survives scene loads.
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }
+
+    // Has the backend make every clip of `library` ready now (the audible one synthesizes
+    // them), so no first play waits; returns how many clips there are.
+    std::size_t PrepareClips(const AssetLibrary& library);
 
     // Every sound playing, in the order they started.
     std::vector<PlayingSound> Playing() const;

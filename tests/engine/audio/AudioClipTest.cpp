@@ -24,6 +24,23 @@ TEST(AudioClip, ReadsItsEntry) {
     ASSERT_TRUE(silent) << error;
     EXPECT_FALSE(silent->loop);
     EXPECT_EQ(silent->recipe, "");
+    EXPECT_EQ(silent->gain, 1.0f);
+    EXPECT_FALSE(silent->music);
+
+    auto music = AudioClip::FromJson({{"name", "Theme"},
+                                      {"length", 2},
+                                      {"gain", 0.25},
+                                      {"music", true},
+                                      {"recipe", "notes 0.5 C4 E4 G4 C5"}},
+                                     error);
+    ASSERT_TRUE(music) << error;
+    EXPECT_EQ(music->gain, 0.25f);
+    EXPECT_TRUE(music->music);
+
+    auto layered = AudioClip::FromJson(
+        {{"name", "Chord"}, {"length", 1}, {"recipe", {"tone C4 1", "tone E4 1"}}}, error);
+    ASSERT_TRUE(layered) << error;
+    EXPECT_EQ(layered->recipe, "tone C4 1 | tone E4 1");
 }
 
 TEST(AudioClip, BadEntriesNameTheField) {
@@ -33,9 +50,21 @@ TEST(AudioClip, BadEntriesNameTheField) {
         {{{"name", "A"}, {"length", "1s"}},
          "length: expected seconds (a number, 0 or more), got string \"1s\""},
         {{{"name", "A"}, {"length", 1}, {"loop", 1}}, "loop: expected true or false, got number 1"},
-        {{{"name", "A"}, {"length", 1}, {"recipe", 440}}, "recipe: expected a text, got number 440"},
+        {{{"name", "A"}, {"length", 1}, {"recipe", 440}},
+         "recipe: expected a text, or a list of texts (one layer each), got number 440"},
+        {{{"name", "A"}, {"length", 1}, {"recipe", {"tone 440 1", 2}}},
+         "recipe: expected a text, or a list of texts (one layer each), got array [\"tone 440 1\",2]"},
         {{{"name", "A"}, {"length", 1}, {"volume", 1}},
-         "an audio clip has no field 'volume' (name, length, loop, recipe)"},
+         "an audio clip has no field 'volume' (name, length, loop, gain, music, recipe)"},
+        {{{"name", "A"}, {"length", 1}, {"gain", 1.5}}, "gain: expected a level from 0 to 1, got number 1.5"},
+        {{{"name", "A"}, {"length", 1}, {"music", "yes"}},
+         "music: expected true or false, got string \"yes\""},
+        {{{"name", "A"}, {"length", 1}, {"recipe", "tone 440 1 bang"}},
+         "audio clip 'A': recipe token 4 \"bang\": not a sound or a setting (tone, sweep, noise, rest, "
+         "notes, wave, "
+         "gain, attack, decay, release, lowpass, at, repeat, |)"},
+        {{{"name", "A"}, {"length", 0.2}, {"recipe", "tone 440 0.25"}},
+         "audio clip 'A': its recipe lasts 0.25 s, longer than its length 0.2 s"},
         {{{"length", 1}}, "an audio clip needs a name"},
         {Json("A"), "an audio clip must be an object, got string \"A\""},
     };
@@ -65,6 +94,15 @@ TEST(AudioTypes, RegistersTheSourceAndTheClipKind) {
     auto* horn = library.Find<AudioClip>("Horn");
     ASSERT_NE(horn, nullptr);
     EXPECT_FLOAT_EQ(horn->length, 1.5f);
+
+    // A wrong recipe refuses the file, naming the file, the entry, the clip and the token.
+    EXPECT_FALSE(
+        library.LoadText(R"({"audioclips": [{"name": "Beep", "length": 0.1, "recipe": "tone 440 O.1"}]})",
+                         "sounds.json", error));
+    EXPECT_NE(error.find("sounds.json: audioclips[0] \"Beep\": audio clip 'Beep': recipe token 3 \"O.1\""),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(library.Find<AudioClip>("Beep"), nullptr);
 }
 
 } // namespace
