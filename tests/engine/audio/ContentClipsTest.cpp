@@ -1,4 +1,4 @@
-// The game's own clips, as content/sounds.json declares them: each one loads, synthesizes,
+// The game's own clips, as content/assets.json declares them: each one loads, synthesizes,
 // stays under full scale, can be heard, and the loops meet themselves.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioTypes.h"
@@ -9,22 +9,30 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace engine {
 namespace {
 
-const std::filesystem::path SoundsFile =
-    std::filesystem::path(__FILE__).parent_path() / "../../../content/sounds.json";
+const std::filesystem::path AssetsFile =
+    std::filesystem::path(__FILE__).parent_path() / "../../../content/assets.json";
 
 struct GameClips : testing::Test {
     World world;
     AssetLibrary& library = world.AddSystem(std::make_unique<AssetLibrary>());
 
+    // The file's other sections belong to other modules: only the clips are read here.
     void SetUp() override {
         RegisterAudioTypes(world);
+        std::ifstream file(AssetsFile);
+        ASSERT_TRUE(file) << AssetsFile;
+        const Json document = Json::parse(file);
+        ASSERT_TRUE(document.contains("audioclips"));
         std::string error;
-        ASSERT_TRUE(library.LoadFile(SoundsFile, error)) << error;
+        ASSERT_TRUE(
+            library.LoadText(Json{{"audioclips", document["audioclips"]}}.dump(), AssetsFile.string(), error))
+            << error;
     }
     std::vector<const AudioClip*> All() const {
         std::vector<const AudioClip*> clips;
@@ -36,9 +44,9 @@ struct GameClips : testing::Test {
 
 TEST_F(GameClips, EverySoundTheGameNeedsIsThere) {
     for (const char* name : {"EngineHum", "GunShot", "Punch", "Kick", "Explosion", "Footstep", "CountDown",
-                             "UiClick", "LevelComplete", "LevelFailed", "Music"})
+                             "UiClick", "LevelComplete", "LevelFailed", "GameplayMusic"})
         EXPECT_NE(library.Find<AudioClip>(name), nullptr) << name;
-    const AudioClip* music = library.Find<AudioClip>("Music");
+    const AudioClip* music = library.Find<AudioClip>("GameplayMusic");
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->music);
     EXPECT_TRUE(music->loop);
