@@ -12,7 +12,7 @@ void ExitDialog::OnEnable() {
         throw std::invalid_argument("ExitDialog on '" + Owner().Name() +
                                     "': adsArray is empty; it needs at least one entry");
     random = GetWorld().GetRandom().Range(0, static_cast<int>(adsArray.size()));
-    _adsImage->sprite = adsArray[static_cast<std::size_t>(random)]._image;
+    _adsImage->sprite = adsArray[static_cast<std::size_t>(random)]._image->Name();
 }
 
 void ExitDialog::OnAdsButtonClick() {
