@@ -20,6 +20,9 @@ PACKAGES=(
     libsdl2-mixer-dev
     libsdl2-ttf-dev
     libepoxy-dev
+    libgl1-mesa-dri
+    libpng-dev
+    glslang-tools
     fonts-dejavu-core
     xvfb
     xauth

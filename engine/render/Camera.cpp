@@ -15,7 +15,10 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("aspect", &Camera::aspect)
         .Field("depth", &Camera::depth)
-        .Field("targetTexture", &Camera::targetTexture);
+        .Field("targetTexture", &Camera::targetTexture)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("cullingMask", &Camera::cullingMask);
 }
 
 namespace {

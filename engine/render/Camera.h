@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/CameraClearFlags.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -11,7 +13,8 @@ namespace engine {
 // A perspective view from its object along the object's +Z, +Y up.
 // Viewport points: x and y from 0 to 1 across the view (origin bottom-left), z the depth in
 // world units in front of the camera (negative behind it). Screen points: the same in
-// pixels of the screen (the RenderSystem's, 1920x1080 without one).
+// pixels of the screen (the RenderSystem's, 1920x1080 without one). A drawing renderer sets
+// `aspect` to its target's width / height before each view, so projections match the picture.
 class Camera : public Component {
 public:
     static constexpr const char* TypeName = "Camera";
@@ -25,6 +28,9 @@ public:
     float aspect = 16.0f / 9.0f;      // view width / height
     float depth = 0.0f;               // drawing order: higher draws later, on top
     Ref<RenderTexture> targetTexture; // draws into this instead of the screen when set
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f}; // with clearFlags solidColor
+    int cullingMask = -1;                             // layers drawn: bit n for layer n
 
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;

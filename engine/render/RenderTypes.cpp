@@ -2,7 +2,9 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/AssetLibrary.h"
@@ -11,6 +13,8 @@ namespace engine {
 
 void RegisterRenderTypes(World& world) {
     world.Types().Add<Camera>();
+    world.Types().Add<MeshRenderer>();
+    world.Types().Add<Light>();
     auto* library = world.GetSystem<AssetLibrary>();
     if (!library)
         return;

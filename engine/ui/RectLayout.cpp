@@ -12,15 +12,18 @@ void RectLayout::Describe(TypeBuilder<RectLayout>& type) {
         .Field("sizeDelta", &RectLayout::sizeDelta);
 }
 
-UiRect RectLayout::ParentRect() const {
+UiRect RectLayout::ParentRect(const UiRect& canvas) const {
     for (const GameObject* o = Owner().Parent(); o; o = o->Parent())
         if (const auto* layout = o->GetComponent<RectLayout>())
-            return layout->CanvasRect();
-    return {{0, 0}, {ReferenceWidth, ReferenceHeight}};
+            return layout->CanvasRect(canvas);
+    return canvas;
 }
 
-UiRect RectLayout::CanvasRect() const {
-    const UiRect parent = ParentRect();
+UiRect RectLayout::CanvasRect(const UiRect& canvas) const {
+    return RectIn(ParentRect(canvas));
+}
+
+UiRect RectLayout::RectIn(const UiRect& parent) const {
     const Vector2 low{parent.min.x + parent.size.x * anchorMin.x, parent.min.y + parent.size.y * anchorMin.y};
     const Vector2 high{parent.min.x + parent.size.x * anchorMax.x,
                        parent.min.y + parent.size.y * anchorMax.y};

@@ -28,9 +28,16 @@ public:
         100.0f}; // size beyond the anchor box, reference pixels (the whole size when the anchors meet)
 
     // Where this widget lies on the canvas, through the parents' layouts.
-    UiRect CanvasRect() const;
+    UiRect CanvasRect() const { return CanvasRect(ReferenceCanvas()); }
     // The rectangle the anchors refer to: the nearest parent layout's, else the canvas.
-    UiRect ParentRect() const;
+    UiRect ParentRect() const { return ParentRect(ReferenceCanvas()); }
+    // The same on a canvas of another shape (a wider screen: see UiCanvas).
+    UiRect CanvasRect(const UiRect& canvas) const;
+    UiRect ParentRect(const UiRect& canvas) const;
+    // This layout inside `parent`, the rectangle its anchors refer to.
+    UiRect RectIn(const UiRect& parent) const;
+
+    static constexpr UiRect ReferenceCanvas() { return {{0, 0}, {ReferenceWidth, ReferenceHeight}}; }
 };
 
 } // namespace engine

@@ -81,7 +81,7 @@ bool UiSystem::Click(GameObject& target, std::string& whyNot, int pointerId) {
         whyNot = "pointer " + std::to_string(pointerId) + " is held down on " + Quoted(*held);
         return false;
     }
-    queue_.push_back({Kind::Click, &target, nullptr, pointerId, 0.0f});
+    queue_.push_back({Kind::Click, &target, nullptr, pointerId, 0.0f, false, {}});
     return true;
 }
 
@@ -97,7 +97,7 @@ bool UiSystem::PointerDown(GameObject& target, std::string& whyNot, int pointerI
         return false;
     }
     held_[pointerId] = &target;
-    queue_.push_back({Kind::Down, &target, nullptr, pointerId, 0.0f});
+    queue_.push_back({Kind::Down, &target, nullptr, pointerId, 0.0f, false, {}});
     return true;
 }
 
@@ -109,7 +109,7 @@ bool UiSystem::PointerUp(GameObject& target, std::string& whyNot, int pointerId)
         whyNot = "pointer " + std::to_string(pointerId) + " is not held down";
         return false;
     }
-    queue_.push_back({Kind::Up, &target, it->second, pointerId, 0.0f});
+    queue_.push_back({Kind::Up, &target, it->second, pointerId, 0.0f, false, {}});
     held_.erase(it);
     return true;
 }
@@ -122,8 +122,41 @@ bool UiSystem::SetSlider(GameObject& target, float value, std::string& whyNot) {
     }
     if (whyNot = slider->WhyNotUsable(); !whyNot.empty())
         return false;
-    queue_.push_back({Kind::Slider, &target, nullptr, UiSystem::ScriptPointer, value});
+    queue_.push_back({Kind::Slider, &target, nullptr, UiSystem::ScriptPointer, value, false, {}});
     return true;
+}
+
+bool UiSystem::PointerDown(GameObject& target, std::string& whyNot, int pointerId, Vector2 position) {
+    if (!PointerDown(target, whyNot, pointerId))
+        return false;
+    queue_.back().hasPosition = true;
+    queue_.back().position = position;
+    return true;
+}
+
+bool UiSystem::PointerUp(GameObject& target, std::string& whyNot, int pointerId, Vector2 position) {
+    if (!PointerUp(target, whyNot, pointerId))
+        return false;
+    queue_.back().hasPosition = true;
+    queue_.back().position = position;
+    return true;
+}
+
+bool UiSystem::CancelPointer(int pointerId, Vector2 position) {
+    auto it = held_.find(pointerId);
+    if (it == held_.end())
+        return false;
+    // A release over nothing: it reaches the pressed object, which is not the target.
+    queue_.push_back({Kind::Up, nullptr, it->second, pointerId, 0.0f, true, position});
+    held_.erase(it);
+    return true;
+}
+
+bool UiSystem::IsHeld(const GameObject& target) const {
+    for (const auto& [pointer, held] : held_)
+        if (held.Get() == &target)
+            return true;
+    return false;
 }
 
 GameObject* UiSystem::Pressed(int pointerId) const {
@@ -141,6 +174,12 @@ void UiSystem::OnInput(World& world) {
 }
 
 void UiSystem::Deliver(World& world, const Action& action) {
+    auto eventOn = [&action](const GameObject& object) {
+        PointerEvent e = EventOn(object, action.pointerId);
+        if (action.hasPosition)
+            e.position = action.position;
+        return e;
+    };
     GameObject* target = action.target.Get();
     if (!target) {
         // Destroyed since the action was accepted; a release still reaches the pressed object.
@@ -149,20 +188,19 @@ void UiSystem::Deliver(World& world, const Action& action) {
     }
     switch (action.kind) {
     case Kind::Click: {
-        const PointerEvent e = EventOn(*target, action.pointerId);
+        const PointerEvent e = eventOn(*target);
         Notify(world, *target, e, &PointerHandler::OnPointerDown, "OnPointerDown");
         Notify(world, *target, e, &PointerHandler::OnPointerUp, "OnPointerUp");
         ClickButton(world, *target, true);
         break;
     }
     case Kind::Down:
-        Notify(world, *target, EventOn(*target, action.pointerId), &PointerHandler::OnPointerDown,
-               "OnPointerDown");
+        Notify(world, *target, eventOn(*target), &PointerHandler::OnPointerDown, "OnPointerDown");
         break;
     case Kind::Up:
         if (GameObject* pressed = action.pressed.Get()) {
-            Notify(world, *pressed, EventOn(target ? *target : *pressed, action.pointerId),
-                   &PointerHandler::OnPointerUp, "OnPointerUp");
+            Notify(world, *pressed, eventOn(target ? *target : *pressed), &PointerHandler::OnPointerUp,
+                   "OnPointerUp");
             if (pressed == target)
                 ClickButton(world, *target, false);
         }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/core/Vector2.h"
 
 #include <map>
 #include <string>
@@ -34,8 +35,18 @@ public:
     // Drags the Slider on `target` to `value` (clamped); onValueChanged runs if it changes.
     bool SetSlider(GameObject& target, float value, std::string& whyNot);
 
+    // As PointerDown and PointerUp, for a real finger or mouse at `position` (reference
+    // pixels of the canvas): the handlers' events carry that point instead of the widget's centre.
+    bool PointerDown(GameObject& target, std::string& whyNot, int pointerId, Vector2 position);
+    bool PointerUp(GameObject& target, std::string& whyNot, int pointerId, Vector2 position);
+    // Lets go of `pointerId` over no widget (or when the window loses the pointer): the
+    // pressed object's handlers get the release, no button clicks. False when not held.
+    bool CancelPointer(int pointerId, Vector2 position);
+
     // The object `pointerId` is held on, or null.
     GameObject* Pressed(int pointerId = ScriptPointer) const;
+    // Some pointer is held on `target` (a button then looks pressed).
+    bool IsHeld(const GameObject& target) const;
     // Actions accepted and not yet delivered.
     std::size_t PendingCount() const { return queue_.size(); }
 
@@ -49,6 +60,8 @@ private:
         Ref<GameObject> pressed; // Up: the object that got the press
         int pointerId = ScriptPointer;
         float value = 0.0f;
+        bool hasPosition = false; // a real pointer: `position` is where it is
+        Vector2 position;
     };
 
     void Deliver(World& world, const Action& action);

@@ -1,0 +1,22 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+void Light::Describe(TypeBuilder<Light>& type) {
+    type.Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("ambientSky", &Light::ambientSky)
+        .Field("ambientGround", &Light::ambientGround)
+        .Field("shadows", &Light::shadows);
+}
+
+Light* Light::Main(const World& world) {
+    for (Light* light : world.FindObjectsOfType<Light>())
+        if (light->IsActiveAndEnabled())
+            return light;
+    return nullptr;
+}
+
+} // namespace engine

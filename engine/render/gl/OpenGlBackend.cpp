@@ -1,0 +1,614 @@
+#include "engine/render/gl/OpenGlBackend.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/ShaderSources.h"
+#include "engine/render/gl/internal/CanvasRenderer.h"
+#include "engine/render/gl/internal/GlFramebuffer.h"
+#include "engine/render/gl/internal/GlMesh.h"
+#include "engine/render/gl/internal/GlProgram.h"
+#include "engine/render/gl/internal/GlTexture.h"
+#include "engine/render/gl/internal/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::gl {
+
+namespace {
+
+// Frames a device copy of a texture or a stretched capsule stays after its last use.
+constexpr std::uint64_t KeepFrames = 600;
+
+const Color DefaultSurface{0.78f, 0.78f, 0.78f, 1.0f};
+const glm::vec3 Zenith{0.30f, 0.52f, 0.85f};
+const glm::vec3 Horizon{0.78f, 0.85f, 0.92f};
+const glm::vec3 Ground{0.42f, 0.40f, 0.37f};
+
+glm::vec3 Vec(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+glm::vec4 Rgba(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+glm::quat Quat(const Quaternion& q) {
+    return glm::quat(q.w, q.x, q.y, q.z);
+}
+
+// Local to world through the parents: position, rotation and scale of each level.
+glm::mat4 WorldMatrix(const GameObject& object) {
+    const Transform& t = object.GetTransform();
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), Vec(t.LocalPosition())) *
+                      glm::mat4_cast(Quat(t.LocalRotation())) *
+                      glm::scale(glm::mat4(1.0f), Vec(t.LocalScale()));
+    return object.Parent() ? WorldMatrix(*object.Parent()) * local : local;
+}
+
+// World to view: the camera's own axes, +Z forward, no scale.
+glm::mat4 ViewMatrix(const Transform& t) {
+    const glm::mat4 rotation = glm::mat4_cast(glm::conjugate(Quat(t.Rotation())));
+    return rotation * glm::translate(glm::mat4(1.0f), -Vec(t.Position()));
+}
+
+// Perspective for a view looking along +Z (our left-handed frame): clip w is the depth.
+glm::mat4 Projection(const Camera& camera) {
+    const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
+    const float farPlane = std::max(camera.farClipPlane, nearPlane + 0.01f);
+    const float f = 1.0f / std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    glm::mat4 p(0.0f);
+    p[0][0] = f / camera.aspect;
+    p[1][1] = f;
+    p[2][2] = (farPlane + nearPlane) / (farPlane - nearPlane);
+    p[3][2] = -2.0f * farPlane * nearPlane / (farPlane - nearPlane);
+    p[2][3] = 1.0f;
+    return p;
+}
+
+struct Recipe {
+    int width, height, cells;
+    TexturePattern pattern;
+    Color color, color2;
+    friend bool operator==(const Recipe&, const Recipe&) = default;
+};
+
+Recipe RecipeOf(const Texture& t) {
+    return {t.width, t.height, t.cells, t.pattern, t.color, t.color2};
+}
+
+// One mesh to draw this frame.
+struct DrawItem {
+    const GlMesh* mesh;
+    glm::mat4 model;
+    glm::mat3 normal;
+    const Material* material;
+    glm::vec2 tiling;
+    int layer;
+    bool castShadows;
+    bool transparent;
+};
+
+struct Sun {
+    glm::vec3 toLight;
+    glm::vec3 color;
+    glm::vec3 ambientSky, ambientGround;
+    bool shadows;
+};
+
+} // namespace
+
+struct OpenGlBackend::State {
+    OpenGlSettings settings;
+    std::shared_ptr<void> keepAlive;
+    ShaderDialect dialect = ShaderDialect::Desktop;
+    std::string description;
+
+    std::unique_ptr<GlProgram> lit, shadow, sky, canvas;
+    std::unique_ptr<CanvasRenderer> canvasRenderer;
+    std::unique_ptr<TextRenderer> text;
+    std::unique_ptr<GlTexture> white;
+    std::unique_ptr<GlFramebuffer> frame;
+    std::unique_ptr<GlFramebuffer> shadowMap;
+    GLuint emptyVao = 0;
+
+    std::map<MeshPrimitive, std::unique_ptr<GlMesh>> unitMeshes;
+    struct Capsule {
+        std::unique_ptr<GlMesh> mesh;
+        std::uint64_t lastUsed;
+    };
+    std::map<std::tuple<int, int, int>, Capsule> capsules; // by size in millimetres
+    struct TextureEntry {
+        std::weak_ptr<const LifeToken> life;
+        Recipe recipe;
+        GlTexture texture;
+        std::uint64_t lastUsed;
+    };
+    std::unordered_map<const Texture*, TextureEntry> textures;
+    struct TargetEntry {
+        std::weak_ptr<const LifeToken> life;
+        std::unique_ptr<GlFramebuffer> framebuffer;
+    };
+    std::unordered_map<const RenderTexture*, TargetEntry> targets;
+    std::set<std::string> warned;
+
+    std::uint64_t frameCount = 0;
+    bool drawn = false;
+    FrameStats stats;
+    std::vector<DrawItem> items;
+    glm::mat4 shadowMatrix{1.0f};
+    float shadowTexel = 0.0f;
+    bool shadowsOn = false;
+
+    void Warn(World& world, const std::string& message) {
+        if (warned.insert(message).second)
+            world.Log().Warning("renderer: " + message);
+    }
+
+    const GlMesh& MeshFor(const MeshRenderer& renderer, glm::mat4& sizeScale);
+    GLuint TextureFor(const Texture* texture);
+    GlFramebuffer* TargetFor(World& world, RenderTexture& target);
+    void Gather(World& world);
+    Sun SunOf(World& world) const;
+    void DrawShadowMap(const Sun& sun, const Camera* focus);
+    void DrawView(World& world, Camera& camera, const Sun& sun, GlFramebuffer& target);
+    void DrawSky(const glm::mat4& viewProjection);
+    void EvictUnused();
+};
+
+OpenGlBackend::OpenGlBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+OpenGlBackend::~OpenGlBackend() {
+    if (state_ && state_->emptyVao)
+        glDeleteVertexArrays(1, &state_->emptyVao);
+}
+
+std::unique_ptr<OpenGlBackend> OpenGlBackend::Create(const OpenGlSettings& settings,
+                                                     std::shared_ptr<void> keepAlive, std::string& error) {
+    auto state = std::make_unique<State>();
+    state->settings = settings;
+    state->keepAlive = std::move(keepAlive);
+    const int version = epoxy_gl_version();
+    const bool desktop = epoxy_is_desktop_gl();
+    if ((desktop && version < 33) || (!desktop && version < 30)) {
+        error = std::string("the graphics context is ") + (desktop ? "OpenGL " : "OpenGL ES ") +
+                std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0";
+        return nullptr;
+    }
+    state->dialect = desktop ? ShaderDialect::Desktop : ShaderDialect::Es;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    state->description = std::string(desktop ? "OpenGL " : "OpenGL ES ") + std::to_string(version / 10) +
+                         "." + std::to_string(version % 10) + " (" +
+                         (renderer ? renderer : "unknown device") + ")";
+
+    auto build = [&](ShaderProgram program) {
+        return GlProgram::Build(ToString(program), ShaderSource(program, ShaderStage::Vertex, state->dialect),
+                                ShaderSource(program, ShaderStage::Fragment, state->dialect), error);
+    };
+    if (!(state->lit = build(ShaderProgram::Lit)) || !(state->shadow = build(ShaderProgram::Shadow)) ||
+        !(state->sky = build(ShaderProgram::Sky)) || !(state->canvas = build(ShaderProgram::Canvas)))
+        return nullptr;
+    state->text = TextRenderer::Open(settings.fontFile, error);
+    if (!state->text)
+        return nullptr;
+    state->canvasRenderer = std::make_unique<CanvasRenderer>(*state->canvas);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    state->white = std::make_unique<GlTexture>(1, 1, white, false, true);
+    // Without shadows a 1x1 map, cleared to "far", keeps the shader's sampler valid.
+    const int shadowSize = settings.shadowMapSize > 0 ? std::clamp(settings.shadowMapSize, 256, 8192) : 1;
+    state->shadowMap =
+        std::make_unique<GlFramebuffer>(GlFramebuffer::Kind::ShadowDepth, shadowSize, shadowSize);
+    if (!state->shadowMap->Complete()) {
+        error = "the graphics device refuses a " + std::to_string(shadowSize) + " pixel shadow map";
+        return nullptr;
+    }
+    state->shadowMap->Bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenVertexArrays(1, &state->emptyVao);
+    for (const auto& named : MeshPrimitiveNames)
+        if (named.value != MeshPrimitive::Capsule)
+            state->unitMeshes[named.value] = std::make_unique<GlMesh>(MeshData::Build(named.value));
+    return std::unique_ptr<OpenGlBackend>(new OpenGlBackend(std::move(state)));
+}
+
+std::string OpenGlBackend::Description() const {
+    return state_->description;
+}
+
+const OpenGlBackend::FrameStats& OpenGlBackend::LastFrame() const {
+    return state_->stats;
+}
+
+const GlMesh& OpenGlBackend::State::MeshFor(const MeshRenderer& renderer, glm::mat4& sizeScale) {
+    if (renderer.mesh != MeshPrimitive::Capsule) {
+        sizeScale = glm::scale(glm::mat4(1.0f), Vec(renderer.size));
+        return *unitMeshes.at(renderer.mesh);
+    }
+    // A capsule's ends stay round, so each proportion is a mesh of its own.
+    sizeScale = glm::mat4(1.0f);
+    auto mm = [](float v) {
+        return static_cast<int>(std::lround(std::max(v, 0.001f) * 1000.0f));
+    };
+    const auto key = std::make_tuple(mm(renderer.size.x), mm(renderer.size.y), mm(renderer.size.z));
+    auto it = capsules.find(key);
+    if (it == capsules.end()) {
+        const Vector3 size{static_cast<float>(std::get<0>(key)) / 1000.0f,
+                           static_cast<float>(std::get<1>(key)) / 1000.0f,
+                           static_cast<float>(std::get<2>(key)) / 1000.0f};
+        it = capsules
+                 .emplace(key,
+                          Capsule{std::make_unique<GlMesh>(MeshData::Build(MeshPrimitive::Capsule, size)), 0})
+                 .first;
+    }
+    it->second.lastUsed = frameCount;
+    return *it->second.mesh;
+}
+
+GLuint OpenGlBackend::State::TextureFor(const Texture* texture) {
+    if (!texture)
+        return white->Id();
+    auto it = textures.find(texture);
+    // A freed texture's address may come back for a new one: the life token tells them apart.
+    if (it != textures.end() && (it->second.life.expired() || !(it->second.recipe == RecipeOf(*texture)))) {
+        textures.erase(it);
+        it = textures.end();
+    }
+    if (it == textures.end())
+        it = textures
+                 .emplace(texture, TextureEntry{texture->LifeHandle(), RecipeOf(*texture),
+                                                GlTexture::FromRecipe(*texture), frameCount})
+                 .first;
+    it->second.lastUsed = frameCount;
+    return it->second.texture.Id();
+}
+
+GlFramebuffer* OpenGlBackend::State::TargetFor(World& world, RenderTexture& target) {
+    auto it = targets.find(&target);
+    if (it != targets.end()) {
+        const GlFramebuffer& fb = *it->second.framebuffer;
+        // Released, resized, or another texture at a freed one's address: make it anew.
+        if (it->second.life.expired() || !target.IsCreated() || fb.Width() != target.width ||
+            fb.Height() != target.height) {
+            targets.erase(it);
+            it = targets.end();
+        }
+    }
+    if (it == targets.end()) {
+        auto fb = std::make_unique<GlFramebuffer>(GlFramebuffer::Kind::ColorDepth, std::max(1, target.width),
+                                                  std::max(1, target.height));
+        if (!fb->Complete()) {
+            Warn(world, "render texture '" + target.Name() + "' cannot be made on this device");
+            return nullptr;
+        }
+        fb->Bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        it = targets.emplace(&target, TargetEntry{target.LifeHandle(), std::move(fb)}).first;
+        target.Create();
+    }
+    return it->second.framebuffer.get();
+}
+
+void OpenGlBackend::State::Gather(World& world) {
+    items.clear();
+    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->IsActiveAndEnabled())
+            continue;
+        glm::mat4 sizeScale;
+        const GlMesh& mesh = MeshFor(*renderer, sizeScale);
+        const glm::mat4 model = WorldMatrix(renderer->Owner()) * sizeScale;
+        const Material* material = renderer->material.Get();
+        const float alpha = material ? material->color.a : 1.0f;
+        items.push_back({&mesh,
+                         model,
+                         glm::inverseTranspose(glm::mat3(model)),
+                         material,
+                         {renderer->tiling.x, renderer->tiling.y},
+                         renderer->Owner().Layer(),
+                         renderer->castShadows,
+                         alpha < 0.999f});
+    }
+}
+
+Sun OpenGlBackend::State::SunOf(World& world) const {
+    Sun sun;
+    if (const Light* light = Light::Main(world)) {
+        sun.toLight = -glm::normalize(Vec(light->GetTransform().Forward()));
+        sun.color = Rgb(light->color) * std::max(light->intensity, 0.0f);
+        sun.ambientSky = Rgb(light->ambientSky);
+        sun.ambientGround = Rgb(light->ambientGround);
+        sun.shadows = light->shadows;
+    } else {
+        const Light defaults;
+        sun.toLight = -glm::normalize(Vec(Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vector3::Forward()));
+        sun.color = {1.0f, 0.97f, 0.92f};
+        sun.ambientSky = Rgb(defaults.ambientSky);
+        sun.ambientGround = Rgb(defaults.ambientGround);
+        sun.shadows = true;
+    }
+    if (!std::isfinite(sun.toLight.x) || glm::length(sun.toLight) < 0.5f)
+        sun.toLight = {0, 1, 0};
+    return sun;
+}
+
+void OpenGlBackend::State::DrawShadowMap(const Sun& sun, const Camera* focus) {
+    shadowsOn = sun.shadows && focus && settings.shadowMapSize > 0;
+    if (!shadowsOn)
+        return;
+    const float radius = std::max(settings.shadowDistance, 1.0f) * 0.5f;
+    const float depthRange = radius * 6.0f;
+    const Transform& view = focus->GetTransform();
+    glm::vec3 centre = Vec(view.Position()) + Vec(view.Forward()) * radius;
+    const glm::vec3 toSun = sun.toLight;
+    const glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    // Moving the box in whole texels keeps shadow edges from crawling as the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(shadowMap->Width());
+    const glm::mat4 turn = glm::lookAt(glm::vec3(0.0f), -toSun, up);
+    glm::vec3 local = glm::vec3(turn * glm::vec4(centre, 1.0f));
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    centre = glm::vec3(glm::inverse(turn) * glm::vec4(local, 1.0f));
+    const glm::mat4 lightView = glm::lookAt(centre + toSun * (depthRange * 0.5f), centre, up);
+    const glm::mat4 lightProjection = glm::ortho(-radius, radius, -radius, radius, 0.0f, depthRange);
+    const glm::mat4 lightViewProjection = lightProjection * lightView;
+    const glm::mat4 bias =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    shadowMatrix = bias * lightViewProjection;
+    shadowTexel = texel;
+
+    shadowMap->Bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    shadow->Use();
+    shadow->Set("uLightViewProjection", lightViewProjection);
+    for (const DrawItem& item : items) {
+        if (!item.castShadows || item.transparent)
+            continue;
+        shadow->Set("uModel", item.model);
+        item.mesh->Draw();
+        ++stats.meshes;
+        ++stats.drawCalls;
+        stats.triangles += item.mesh->TriangleCount();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void OpenGlBackend::State::DrawSky(const glm::mat4& viewProjection) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    sky->Use();
+    sky->Set("uInverseViewProjection", glm::inverse(viewProjection));
+    sky->Set("uZenith", Zenith);
+    sky->Set("uHorizon", Horizon);
+    sky->Set("uGround", Ground);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+}
+
+void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun, GlFramebuffer& target) {
+    target.Bind();
+    camera.aspect = static_cast<float>(target.Width()) / static_cast<float>(target.Height());
+    const glm::mat4 viewProjection = Projection(camera) * ViewMatrix(camera.GetTransform());
+    glDepthMask(GL_TRUE);
+    glm::vec3 fogColor = Horizon;
+    switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(viewProjection);
+        break;
+    case CameraClearFlags::SolidColor:
+        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        fogColor = Rgb(camera.backgroundColor);
+        break;
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Our triangles run clockwise seen from outside (see MeshData).
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    lit->Use();
+    lit->Set("uViewProjection", viewProjection);
+    lit->Set("uShadowMatrix", shadowMatrix);
+    lit->Set("uShadowNormalOffset", shadowTexel * 1.5f);
+    lit->Set("uShadowStrength", shadowsOn ? 0.85f : 0.0f);
+    lit->Set("uShadowTexel", glm::vec2(1.0f / static_cast<float>(shadowMap->Width())));
+    lit->Set("uToLight", sun.toLight);
+    lit->Set("uLightColor", sun.color);
+    lit->Set("uAmbientSky", sun.ambientSky);
+    lit->Set("uAmbientGround", sun.ambientGround);
+    lit->Set("uCameraPosition", Vec(camera.GetTransform().Position()));
+    lit->Set("uFogColor", fogColor);
+    lit->Set("uFogDensity", std::max(settings.fogDensity, 0.0f));
+    lit->Set("uMainTexture", 0);
+    lit->Set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap->Texture());
+    glActiveTexture(GL_TEXTURE0);
+
+    auto draw = [&](const DrawItem& item) {
+        const Color color = item.material ? item.material->color : DefaultSurface;
+        glBindTexture(GL_TEXTURE_2D, TextureFor(item.material ? item.material->MainTexture() : nullptr));
+        lit->Set("uModel", item.model);
+        lit->Set("uNormalMatrix", item.normal);
+        lit->Set("uTiling", item.tiling);
+        lit->Set("uColor", Rgba(color));
+        item.mesh->Draw();
+        ++stats.meshes;
+        ++stats.drawCalls;
+        stats.triangles += item.mesh->TriangleCount();
+    };
+    auto visible = [&](const DrawItem& item) {
+        return item.layer >= 0 && item.layer < 32 && (camera.cullingMask & (1 << item.layer)) != 0;
+    };
+    std::vector<const DrawItem*> transparent;
+    for (const DrawItem& item : items) {
+        if (!visible(item))
+            continue;
+        if (item.transparent)
+            transparent.push_back(&item);
+        else
+            draw(item);
+    }
+    if (!transparent.empty()) {
+        // Far to near, without writing depth, so nearer see-through surfaces blend over farther ones.
+        const glm::vec3 eye = Vec(camera.GetTransform().Position());
+        std::stable_sort(transparent.begin(), transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
+            return glm::length(glm::vec3(a->model[3]) - eye) > glm::length(glm::vec3(b->model[3]) - eye);
+        });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const DrawItem* item : transparent)
+            draw(*item);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    (void)world;
+    ++stats.cameras;
+}
+
+void OpenGlBackend::State::EvictUnused() {
+    std::erase_if(capsules, [this](const auto& c) { return frameCount - c.second.lastUsed > KeepFrames; });
+    std::erase_if(textures, [this](const auto& t) {
+        return t.second.life.expired() || frameCount - t.second.lastUsed > KeepFrames;
+    });
+    std::erase_if(targets, [](const auto& t) { return t.second.life.expired(); });
+    text->EndFrame();
+}
+
+void OpenGlBackend::Render(World& world, RenderSystem& render) {
+    State& s = *state_;
+    s.stats = {};
+    ++s.frameCount;
+    const int width = render.ScreenWidth(), height = render.ScreenHeight();
+    if (!s.frame || s.frame->Width() != width || s.frame->Height() != height) {
+        s.frame.reset();
+        s.frame = std::make_unique<GlFramebuffer>(GlFramebuffer::Kind::ColorDepth, width, height);
+        if (!s.frame->Complete()) {
+            s.Warn(world, "the device refuses a " + std::to_string(width) + "x" + std::to_string(height) +
+                              " picture");
+            s.frame.reset();
+            return;
+        }
+    }
+
+    std::vector<Camera*> cameras;
+    for (Camera* camera : world.FindObjectsOfType<Camera>())
+        if (camera->IsActiveAndEnabled())
+            cameras.push_back(camera);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    s.Gather(world);
+    const Sun sun = s.SunOf(world);
+    // Shadows fall around what the player looks at: the main camera, else the last screen view.
+    const Camera* focus = Camera::Main(world);
+    for (auto it = cameras.rbegin(); !focus && it != cameras.rend(); ++it)
+        if (!(*it)->targetTexture)
+            focus = *it;
+    s.DrawShadowMap(sun, focus);
+
+    bool screenDrawn = false;
+    for (Camera* camera : cameras) {
+        GlFramebuffer* target = s.frame.get();
+        if (RenderTexture* texture = camera->targetTexture.Get()) {
+            target = s.TargetFor(world, *texture);
+            if (!target)
+                continue;
+        } else if (!screenDrawn) {
+            // The first screen view starts from black, whatever its clear flags keep.
+            s.frame->Bind();
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            screenDrawn = true;
+        }
+        s.DrawView(world, *camera, sun, *target);
+    }
+    s.frame->Bind();
+    if (!screenDrawn) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    CanvasDrawList list;
+    const Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
+    for (const auto& layer : render.CanvasLayers())
+        layer->Paint(world, screen, list);
+    s.stats.drawCalls += s.canvasRenderer->Draw(
+        list, {screen.x, screen.y},
+        [&s](const CanvasItem& item) -> GLuint {
+            if (item.renderTexture) {
+                auto it = s.targets.find(item.renderTexture);
+                return it != s.targets.end() && !it->second.life.expired() ? it->second.framebuffer->Texture()
+                                                                           : s.white->Id();
+            }
+            return s.TextureFor(item.texture);
+        },
+        s.text.get());
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame->Id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.drawn = true;
+    s.EvictUnused();
+}
+
+bool OpenGlBackend::ReadPixels(PixelBuffer& out, std::string& error) {
+    State& s = *state_;
+    if (!s.drawn || !s.frame) {
+        error = "no frame has been drawn yet";
+        return false;
+    }
+    PixelBuffer pixels;
+    pixels.width = s.frame->Width();
+    pixels.height = s.frame->Height();
+    pixels.rgba.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame->Id());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The screen is opaque whatever coverage the canvas left in alpha.
+    for (std::size_t i = 3; i < pixels.rgba.size(); i += 4)
+        pixels.rgba[i] = 255;
+    out = std::move(pixels);
+    return true;
+}
+
+} // namespace engine::gl

@@ -1,0 +1,204 @@
+#include "engine/render/gl/ShaderSources.h"
+
+namespace engine::gl {
+
+namespace {
+
+const char* const LitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix; // world to shadow-map coordinates, 0..1 on each axis
+uniform float uShadowNormalOffset;
+uniform vec2 uTiling;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vShadowPosition;
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vUv = aUv * uTiling;
+    vec4 shadow = uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+    vShadowPosition = shadow.xyz / shadow.w;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const LitFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vShadowPosition;
+
+uniform sampler2D uMainTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uToLight;     // unit, from surfaces towards the sun
+uniform vec3 uLightColor;  // colour x intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uShadowStrength; // 0: no shadows
+uniform vec2 uShadowTexel;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+
+out vec4 fragColor;
+
+const vec2 ShadowTaps[4] = vec2[4](vec2(-0.5, -0.5), vec2(0.5, -0.5), vec2(-0.5, 0.5), vec2(0.5, 0.5));
+
+float Sunlit() {
+    vec3 p = vShadowPosition;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0)
+        return 1.0;
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i)
+        lit += texture(uShadowMap, vec3(p.xy + ShadowTaps[i] * uShadowTexel * 1.5, p.z));
+    return lit * 0.25;
+}
+
+void main() {
+    vec4 albedo = texture(uMainTexture, vUv) * uColor;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing)
+        n = -n;
+    float diffuse = max(dot(n, uToLight), 0.0);
+    float sun = diffuse > 0.0 ? mix(1.0, Sunlit(), uShadowStrength) : 1.0;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+    vec3 halfway = normalize(uToLight + toEye);
+    float specular = pow(max(dot(n, halfway), 0.0), 32.0) * 0.12 * diffuse;
+    vec3 colour = albedo.rgb * (ambient + uLightColor * diffuse * sun) + uLightColor * specular * sun;
+    float distance = length(uCameraPosition - vWorldPosition) * uFogDensity;
+    float fog = 1.0 - exp(-distance * distance);
+    fragColor = vec4(mix(colour, uFogColor, fog), albedo.a);
+}
+)";
+
+const char* const ShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+
+void main() {
+    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const ShadowFragment = R"(
+void main() {
+}
+)";
+
+// One triangle that covers the screen, made from the vertex number alone.
+const char* const SkyVertex = R"(
+out vec2 vNdc;
+
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const SkyFragment = R"(
+in vec2 vNdc;
+
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+
+out vec4 fragColor;
+
+void main() {
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float up = direction.y;
+    vec3 colour = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6)) : mix(uHorizon, uGround, min(-up * 4.0, 1.0));
+    fragColor = vec4(colour, 1.0);
+}
+)";
+
+const char* const CanvasVertex = R"(
+layout(location = 0) in vec2 aPosition; // pixels, origin bottom-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+
+uniform vec2 uScreenSize;
+
+out vec2 vUv;
+out vec4 vColor;
+
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const CanvasFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+
+uniform sampler2D uTexture;
+
+out vec4 fragColor;
+
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+} // namespace
+
+const char* ToString(ShaderProgram program) {
+    switch (program) {
+    case ShaderProgram::Lit:
+        return "lit";
+    case ShaderProgram::Shadow:
+        return "shadow";
+    case ShaderProgram::Sky:
+        return "sky";
+    case ShaderProgram::Canvas:
+        return "canvas";
+    }
+    return "unknown";
+}
+
+std::string ShaderSource(ShaderProgram program, ShaderStage stage, ShaderDialect dialect) {
+    std::string out = dialect == ShaderDialect::Desktop ? "#version 330 core\n"
+                                                        : "#version 300 es\n"
+                                                          "precision highp float;\n"
+                                                          "precision highp int;\n"
+                                                          "precision highp sampler2D;\n"
+                                                          "precision highp sampler2DShadow;\n";
+    const bool vertex = stage == ShaderStage::Vertex;
+    switch (program) {
+    case ShaderProgram::Lit:
+        out += vertex ? LitVertex : LitFragment;
+        break;
+    case ShaderProgram::Shadow:
+        out += vertex ? ShadowVertex : ShadowFragment;
+        break;
+    case ShaderProgram::Sky:
+        out += vertex ? SkyVertex : SkyFragment;
+        break;
+    case ShaderProgram::Canvas:
+        out += vertex ? CanvasVertex : CanvasFragment;
+        break;
+    }
+    return out;
+}
+
+} // namespace engine::gl

@@ -1,0 +1,102 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/World.h"
+#include "engine/render/CanvasDrawList.h"
+#include "engine/render/PngFile.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+// A device that records what it was asked and "draws" a 2x1 picture.
+class FakeBackend : public RenderBackend {
+public:
+    explicit FakeBackend(std::vector<std::string>& calls) : calls_(calls) {}
+    void Render(World& world, RenderSystem& render) override {
+        CanvasDrawList list;
+        for (const auto& layer : render.CanvasLayers())
+            layer->Paint(
+                world, {static_cast<float>(render.ScreenWidth()), static_cast<float>(render.ScreenHeight())},
+                list);
+        calls_.push_back("render " + std::to_string(list.Items().size()));
+        drawn_ = true;
+    }
+    bool ReadPixels(PixelBuffer& out, std::string& error) override {
+        if (!drawn_) {
+            error = "no frame has been drawn yet";
+            return false;
+        }
+        out = {2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+        return true;
+    }
+    std::string Description() const override { return "fake"; }
+
+private:
+    std::vector<std::string>& calls_;
+    bool drawn_ = false;
+};
+
+class Squares : public CanvasLayer {
+public:
+    explicit Squares(int count) : count_(count) {}
+    void Paint(World&, Vector2 screen, CanvasDrawList& out) override {
+        for (int i = 0; i < count_; ++i)
+            out.AddRect({0, 0}, screen, Color::White());
+    }
+
+private:
+    int count_;
+};
+
+TEST(RenderSystem, HeadlessItDrawsNothingAndHasNoScreenshot) {
+    World world;
+    auto& render = world.AddSystem(std::make_unique<RenderSystem>());
+    world.Frame(1.0f / 60);
+    std::string error;
+    EXPECT_FALSE(render.SaveScreenshot(std::filesystem::path(::testing::TempDir()) / "none.png", error));
+    EXPECT_NE(error.find("headless"), std::string::npos) << error;
+    EXPECT_NE(error.find("none.png"), std::string::npos) << error;
+}
+
+TEST(RenderSystem, ABackendDrawsEachFrameWithTheLayersAndGivesTheScreenshot) {
+    World world;
+    auto& render = world.AddSystem(std::make_unique<RenderSystem>(640, 360));
+    std::vector<std::string> calls;
+    render.SetBackend(std::make_unique<FakeBackend>(calls));
+    render.AddCanvasLayer(std::make_unique<Squares>(2));
+    render.AddCanvasLayer(std::make_unique<Squares>(1));
+    const auto file = std::filesystem::path(::testing::TempDir()) / "shot.png";
+    std::string error;
+    EXPECT_FALSE(render.SaveScreenshot(file, error)) << "nothing drawn yet";
+    EXPECT_NE(error.find("no frame"), std::string::npos) << error;
+
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"render 3"}));
+    ASSERT_TRUE(render.SaveScreenshot(file, error)) << error;
+    PixelBuffer back;
+    ASSERT_TRUE(ReadPng(file, back, error)) << error;
+    EXPECT_EQ(back.width, 2);
+    EXPECT_EQ(back.rgba[0], 255);
+}
+
+TEST(CanvasDrawList, RectsCarryThePictureAndInvisibleItemsAreDropped) {
+    CanvasDrawList list;
+    list.AddRect({10, 20}, {30, 40}, Color::Red());
+    ASSERT_EQ(list.Items().size(), 1u);
+    const auto& points = list.Items()[0].points;
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0].position, (Vector2{10, 20}));
+    EXPECT_EQ(points[2].position, (Vector2{40, 60}));
+    EXPECT_EQ(points[2].uv, (Vector2{1, 1}));
+
+    list.AddRect({0, 0}, {5, 5}, Color::Clear());
+    list.AddShape({{{0, 0}, {0, 0}}, {{1, 1}, {1, 1}}}, Color::White());
+    list.AddText("", {0, 0}, {10, 10}, 12, Color::White(), TextAnchorX::Left, TextAnchorY::Top);
+    list.AddText("hi", {0, 0}, {10, 10}, 0.5f, Color::White(), TextAnchorX::Left, TextAnchorY::Top);
+    EXPECT_EQ(list.Items().size(), 1u) << "transparent, degenerate, empty and sub-pixel items draw nothing";
+}
+
+} // namespace
+} // namespace engine
