@@ -9,9 +9,11 @@ endfunction()
 set(fe ${CMAKE_CURRENT_SOURCE_DIR})
 # The ad calls of the splash-to-level-1 run in order: the main menu's four, the consent's
 # start, each selection's banner and counted request (placement 1), the level start's two,
-# then two pauses, the first of which is the run's third counted request.
+# then two pauses, the first of which is the run's third counted request, and the menu's
+# again, back from the pause panel (its interstitial is not counted).
 frontend_scenario(frontend_fresh_to_level1 --run ${fe}/frontend_fresh_to_level1.txt
-  --has [=["analyticsEvents": ["MainMenu", "LevelSelection", "RobotSelection", "LevelStarted_1"]]=]
+  --has [=["analyticsEvents": ["MainMenu", "LevelSelection", "RobotSelection", "LevelStarted_1", "MainMenu"]]=]
+  --has [=["sounds": {"paused": false]=]
   --has [=["adRequests": [{"call": "DisplayBanner", "placement": 0},
     {"call": "DisplayInterstitial", "placement": 0, "shown": 0}, {"call": "DismissLargeBanner"},
     {"call": "DisplayBanner", "placement": 0}, {"call": "StartService", "consent": true},
@@ -20,7 +22,10 @@ frontend_scenario(frontend_fresh_to_level1 --run ${fe}/frontend_fresh_to_level1.
     {"call": "DisplayBanner", "placement": 0}, {"call": "RequestInterstitial", "placement": 1, "shown": 1},
     {"call": "DismissLargeBanner"}, {"call": "DisplayBanner", "placement": 0},
     {"call": "RequestInterstitial", "placement": 2, "shown": 0},
-    {"call": "RequestInterstitial", "placement": 2, "shown": 2}]]=])
+    {"call": "RequestInterstitial", "placement": 2, "shown": 2},
+    {"call": "DisplayBanner", "placement": 0}, {"call": "DisplayInterstitial", "placement": 0, "shown": 0},
+    {"call": "DismissLargeBanner"}, {"call": "DisplayBanner", "placement": 0},
+    {"call": "StartService", "consent": true}, {"call": "PreloadRewardedVideo", "placement": 4}]]=])
 frontend_scenario(frontend_buy_robot --run ${fe}/frontend_buy_robot.txt)
 frontend_scenario(frontend_back --run ${fe}/frontend_back.txt)
 frontend_scenario(frontend_back_android --arg --platform --arg android --run ${fe}/frontend_back_android.txt)
@@ -48,3 +53,4 @@ frontend_scenario(frontend_progress
   --has [=["analyticsEvents": ["MainMenu", "LevelSelection", "RobotSelection", "LevelStarted_1", "LevelCompleted_1",
     "MainMenu", "LevelSelection", "RobotSelection", "LevelSelection", "MainMenu"]]=]
   --run ${fe}/frontend_progress_second.txt)
+frontend_scenario(frontend_level_locks --run ${fe}/frontend_level_locks.txt)

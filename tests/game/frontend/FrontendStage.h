@@ -13,16 +13,32 @@
 namespace frontend::test {
 
 // One profile store for the whole test program: the profile singleton keeps the store it
-// was first made with, so the store must outlive every test.
-inline engine::SettingsStore& SharedStore() {
-    static const std::filesystem::path dir = [] {
+// was first made with, so the store must outlive every test. Its folder goes at exit.
+class ScratchProfile {
+public:
+    ScratchProfile()
+        : dir_(MakeDir()), store_(engine::SettingsStore::Settings{dir_ / "settings.json", nullptr}) {}
+    ~ScratchProfile() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    engine::SettingsStore& Store() { return store_; }
+
+private:
+    static std::filesystem::path MakeDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "ironshift-frontend-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot create a scratch directory from " + pattern);
-        return std::filesystem::path(pattern);
-    }();
-    static engine::SettingsStore store(engine::SettingsStore::Settings{dir / "settings.json", nullptr});
-    return store;
+        return pattern;
+    }
+
+    std::filesystem::path dir_;
+    engine::SettingsStore store_;
+};
+
+inline engine::SettingsStore& SharedStore() {
+    static ScratchProfile profile;
+    return profile.Store();
 }
 
 // A world whose components reach the shared profile.

@@ -85,3 +85,54 @@ TEST(LevelSelectHighlightFaultTest, FewerThanTenButtonsIsReportedByName) {
 }
 
 } // namespace
+
+namespace {
+
+// The locks the scene start leaves: stored progress, the Locked switch, the button count.
+struct Locks {
+    const char* name;
+    int level;
+    bool locked;
+    int buttons;
+    int open; // buttons 1..open usable, the rest not
+};
+
+class LevelStatusTest : public ::testing::TestWithParam<Locks> {};
+
+TEST_P(LevelStatusTest, ButtonsBeyondTheProgressAreLockedOnlyWhenLocked) {
+    const Locks& c = GetParam();
+    Preferences::UseStore(&frontend::test::SharedStore());
+    const int before = Preferences::Instance()->Level();
+    Preferences::Instance()->Level(c.level);
+    frontend::test::Stage stage;
+    auto root = stage.Make("Levels");
+    auto& select = root->AddComponent<LevelSelect>();
+    select.Locked = c.locked;
+    for (int n = 1; n <= c.buttons; ++n) {
+        auto button = stage.Make("Level" + std::to_string(n));
+        select.LevelButtons.emplace_back(&button->AddComponent<engine::Button>());
+        root->AddChild(std::move(button));
+    }
+    auto bar = stage.Make("Bar");
+    select.FillBar = &bar->AddComponent<engine::Image>();
+    root->AddChild(std::move(bar));
+    stage.Enter(std::move(root));
+    stage.Frame();
+    std::vector<bool> usable;
+    for (const auto& button : select.LevelButtons)
+        usable.push_back(button->interactable);
+    std::vector<bool> expected(static_cast<std::size_t>(c.buttons), false);
+    for (int n = 1; n <= c.open; ++n)
+        expected[static_cast<std::size_t>(n - 1)] = true;
+    EXPECT_EQ(usable, expected);
+    Preferences::Instance()->Level(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, LevelStatusTest,
+                         ::testing::Values(Locks{"FreshProfileOpensOnlyTheFirst", 1, true, 10, 1},
+                                           Locks{"ThirdLevelReached", 3, true, 10, 3},
+                                           Locks{"ProgressBeyondTheButtonsLocksNothing", 11, true, 10, 10},
+                                           Locks{"UnlockedKeepsEveryButtonUsable", 1, false, 10, 10}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
