@@ -1,0 +1,218 @@
+#include "app/App.h"
+
+#include "app/BuildTable.h"
+#include "app/Options.h"
+#include "app/Registration.h"
+#include "app/Report.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScriptParser.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/SettingsStore.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+#ifndef IRONSHIFT_VERSION
+#define IRONSHIFT_VERSION "unknown"
+#endif
+#ifndef IRONSHIFT_CONTENT_DIR
+#define IRONSHIFT_CONTENT_DIR "content"
+#endif
+
+namespace app {
+
+namespace {
+
+constexpr int ExitFailed = 1;
+constexpr int ExitBadInput = 2;
+// Frames of the fallback demo when the demo playthrough is missing.
+constexpr int DemoFrames = 120;
+
+bool ReadScript(const std::string& file, Script& script, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot read the script";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (auto fault = ScriptParser::Parse(text.str(), file, script)) {
+        error = fault->What();
+        return false;
+    }
+    return true;
+}
+
+std::string Seconds(double s) {
+    std::ostringstream o;
+    o << std::fixed << std::setprecision(2) << s << " s";
+    return o.str();
+}
+
+} // namespace
+
+int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // One line on stderr names the fault; when there are more (a scene file with several
+    // problems), stdout lists them all.
+    auto bad = [&out, &err](const std::string& message) {
+        const std::size_t newline = message.find('\n');
+        if (newline == std::string::npos) {
+            err << "ironshift: " << message << "\n";
+            return ExitBadInput;
+        }
+        std::size_t more = 0;
+        for (std::size_t i = newline; i < message.size(); ++i)
+            if (message[i] == '\n' && i + 1 < message.size())
+                ++more;
+        out << message << (message.back() == '\n' ? "" : "\n");
+        err << "ironshift: " << message.substr(0, newline) << " (and " << more
+            << " more, listed on stdout)\n";
+        return ExitBadInput;
+    };
+    Options options;
+    std::string error;
+    if (!Options::Parse(args, options, error))
+        return bad(error);
+    if (options.help) {
+        out << Options::Help();
+        return 0;
+    }
+    if (options.version) {
+        out << "ironshift " << IRONSHIFT_VERSION << "\n";
+        return 0;
+    }
+    if (!options.headless)
+        out << "ironshift: there is no window yet; running headless\n";
+
+    const std::filesystem::path content =
+        options.contentDir.empty() ? IRONSHIFT_CONTENT_DIR : options.contentDir;
+
+    // The script, or the demo when neither a script nor a frame count is given.
+    Script script;
+    bool demo = false;
+    if (!options.script.empty()) {
+        if (!ReadScript(options.script, script, error))
+            return bad(error);
+    } else if (options.frames < 0) {
+        demo = true;
+        const std::filesystem::path demoFile = content / "demo" / "playthrough.txt";
+        if (std::filesystem::exists(demoFile)) {
+            if (!ReadScript(demoFile.string(), script, error))
+                return bad(error);
+            out << "ironshift: headless demo: playing " << demoFile.string() << "\n";
+        } else {
+            out << "ironshift: headless demo: " << demoFile.string() << " is missing; running " << DemoFrames
+                << " frames of the start scene\n";
+        }
+    }
+
+    const std::filesystem::path dataDir =
+        engine::DefaultDataDirectory(options.dataDir.empty() ? nullptr : options.dataDir.c_str());
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec)
+        return bad("--data-dir " + dataDir.string() + ": cannot create it: " + ec.message());
+
+    std::vector<engine::SceneEntry> build;
+    if (!BuildTable::Load(content / "scenes" / "build.json", build, error))
+        return bad(error);
+
+    engine::World world(engine::WorldSettings{options.seed});
+    // Warnings and errors show as they happen; stderr is kept for the fault that ends a run.
+    world.Log().AddSink([&out](const engine::LogLine& line) {
+        if (line.level != engine::LogLevel::Info)
+            out << "ironshift: " << engine::ToString(line.level) << ": " << line.text << "\n";
+    });
+    engine::SettingsStore store(engine::SettingsStore::Settings{dataDir / "settings.json", &world.Log()});
+
+    ModuleSettings moduleSettings;
+    moduleSettings.scenes = build;
+    moduleSettings.store = &store;
+    moduleSettings.contentDir = content;
+    moduleSettings.dataDir = dataDir;
+    moduleSettings.recordServices = !options.script.empty() || demo;
+    if (!options.platform.empty())
+        engine::ParsePlatformKind(options.platform, moduleSettings.platform);
+    Modules modules;
+    // Declared after the world and the modules, so it lets go of them first.
+    struct Release {
+        ~Release() { ReleaseModules(); }
+    } release;
+    if (!RegisterModules(world, moduleSettings, modules, error))
+        return bad(error);
+
+    for (const auto& [index, path] : options.sceneFiles)
+        if (!modules.scenes->OverrideFile(index, path, error))
+            return bad("--scene-file " + std::to_string(index) + "=" + path + ": " + error);
+    if (!modules.scenes->ValidateAll(error))
+        return bad(error);
+    if (!modules.scenes->Entry(options.scene))
+        return bad("--scene " + std::to_string(options.scene) +
+                   ": no scene with that build index (the build has 0.." +
+                   std::to_string(modules.scenes->SceneCountInBuild() - 1) + ")");
+
+    RunnerSettings runnerSettings;
+    runnerSettings.frameTime = 1.0f / static_cast<float>(options.fps);
+    runnerSettings.frameLimit = options.frames;
+    runnerSettings.trace = demo;
+    ScenarioRunner runner(world, modules.scenes, runnerSettings, out);
+    runner.Input() = modules.input;
+    runner.SetQuitCheck(modules.quitRequested);
+    if (auto fault = runner.Check(script))
+        return bad(fault->What());
+
+    if (!modules.scenes->LoadNow(options.scene, error))
+        return bad(error);
+
+    if (!script.commands.empty())
+        runner.Run(script);
+    else
+        runner.RunFrames(options.frames >= 0 ? options.frames : DemoFrames);
+
+    const RunResult& result = runner.Result();
+    int code = 0;
+    if (result.error)
+        code = ExitBadInput;
+    else if (!result.failures.empty())
+        code = ExitFailed;
+
+    if (!options.report.empty()) {
+        Report::Input input;
+        input.world = &world;
+        input.scenes = modules.scenes;
+        input.result = &result;
+        input.sources = modules.reportSources;
+        input.script = script.file;
+        input.exitCode = code;
+        if (!Report::Write(options.report, Report::Build(input), error)) {
+            err << "ironshift: " << error << "\n";
+            code = ExitBadInput;
+        }
+    }
+
+    // The summary.
+    const auto& time = world.Time();
+    out << "ironshift: " << time.frameCount << " frames, game time " << Seconds(time.time) << " (unscaled "
+        << Seconds(time.unscaledTime) << "), scene " << modules.scenes->ActiveSceneIndex() << " \""
+        << modules.scenes->ActiveSceneName() << "\"";
+    if (!script.commands.empty())
+        out << "; expectations: " << result.passed << " passed, " << result.failures.size() << " failed";
+    out << "\n";
+    if (!result.skipped.empty())
+        out << "ironshift: " << result.skipped.size()
+            << " scripted inputs were ignored (listed in the report)\n";
+    if (result.quit)
+        out << "ironshift: the game quit\n";
+    if (result.frameLimitHit && !script.commands.empty())
+        out << "ironshift: stopped after --frames " << options.frames << " before the script ended\n";
+    if (result.error)
+        err << "ironshift: " << result.error->What() << "\n";
+    return code;
+}
+
+} // namespace app

@@ -1,0 +1,79 @@
+#include "app/BuildTable.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace app {
+
+bool BuildTable::Load(const std::filesystem::path& file, std::vector<engine::SceneEntry>& out,
+                      std::string& error) {
+    out.clear();
+    const std::string where = file.string();
+    std::ifstream in(file);
+    if (!in) {
+        error = where + ": cannot read the build table";
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        error = where + ": not valid JSON";
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty()) {
+        error = where + ": expected {\"scenes\": [{\"index\", \"name\", \"file\"}, ...]}";
+        return false;
+    }
+    std::set<std::string> names;
+    const auto& scenes = doc["scenes"];
+    out.resize(scenes.size());
+    std::vector<bool> seen(scenes.size(), false);
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        const auto& e = scenes[i];
+        const std::string at = where + ": scenes[" + std::to_string(i) + "]";
+        if (!e.is_object()) {
+            error = at + ": expected an object with index, name and file";
+            return false;
+        }
+        for (const auto& [key, value] : e.items())
+            if (key != "index" && key != "name" && key != "file") {
+                error = at + ": unknown key '" + key + "' (expected index, name, file)";
+                return false;
+            }
+        if (!e.contains("index") || !e["index"].is_number_integer()) {
+            error = at + ": index: expected a whole number";
+            return false;
+        }
+        const long long index = e["index"].get<long long>();
+        if (index < 0 || index >= static_cast<long long>(scenes.size())) {
+            error = at + ": index: " + std::to_string(index) + " is outside 0.." +
+                    std::to_string(scenes.size() - 1) + " (indices run from 0 without gaps)";
+            return false;
+        }
+        if (seen[static_cast<std::size_t>(index)]) {
+            error = at + ": index: " + std::to_string(index) + " is given twice";
+            return false;
+        }
+        seen[static_cast<std::size_t>(index)] = true;
+        if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty()) {
+            error = at + ": name: expected a scene name";
+            return false;
+        }
+        const std::string name = e["name"].get<std::string>();
+        if (!names.insert(name).second) {
+            error = at + ": name: \"" + name + "\" is given twice";
+            return false;
+        }
+        if (!e.contains("file") || !e["file"].is_string() || e["file"].get<std::string>().empty()) {
+            error = at + ": file: expected a scene file name";
+            return false;
+        }
+        engine::SceneEntry& entry = out[static_cast<std::size_t>(index)];
+        entry.buildIndex = static_cast<int>(index);
+        entry.name = name;
+        entry.file = file.parent_path() / e["file"].get<std::string>();
+    }
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,132 @@
+#include "app/Options.h"
+
+#include "engine/input/Input.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+template <class T> bool Whole(const std::string& text, T& out) {
+    if (text.empty())
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+bool Options::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
+    out = Options();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = flag + ": expected a value after it";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--help" || flag == "-h") {
+            out.help = true;
+        } else if (flag == "--version") {
+            out.version = true;
+        } else if (flag == "--headless") {
+            out.headless = true;
+        } else if (flag == "--data-dir") {
+            if (!value(out.dataDir))
+                return false;
+            if (out.dataDir.empty()) {
+                error = "--data-dir: expected a directory, got an empty value";
+                return false;
+            }
+        } else if (flag == "--scene") {
+            if (!value(v))
+                return false;
+            if (!Whole(v, out.scene) || out.scene < 0) {
+                error = "--scene: expected a build index (0 or more), got '" + v + "'";
+                return false;
+            }
+        } else if (flag == "--script") {
+            if (!value(out.script))
+                return false;
+        } else if (flag == "--report") {
+            if (!value(out.report))
+                return false;
+        } else if (flag == "--seed") {
+            if (!value(v))
+                return false;
+            if (!Whole(v, out.seed)) {
+                error = "--seed: expected a whole number of 0 or more, got '" + v + "'";
+                return false;
+            }
+        } else if (flag == "--fps") {
+            if (!value(v))
+                return false;
+            // Below 4 a frame would be longer than the engine's longest frame time.
+            if (!Whole(v, out.fps) || out.fps < 4 || out.fps > 1000) {
+                error = "--fps: expected a whole number from 4 to 1000, got '" + v + "'";
+                return false;
+            }
+        } else if (flag == "--frames") {
+            if (!value(v))
+                return false;
+            if (!Whole(v, out.frames) || out.frames < 0) {
+                error = "--frames: expected a whole number of 0 or more, got '" + v + "'";
+                return false;
+            }
+        } else if (flag == "--scene-file") {
+            if (!value(v))
+                return false;
+            const std::size_t eq = v.find('=');
+            int index = 0;
+            if (eq == std::string::npos || !Whole(v.substr(0, eq), index) || index < 0 ||
+                eq + 1 >= v.size()) {
+                error = "--scene-file: expected INDEX=PATH, got '" + v + "'";
+                return false;
+            }
+            out.sceneFiles.emplace_back(index, v.substr(eq + 1));
+        } else if (flag == "--platform") {
+            if (!value(out.platform))
+                return false;
+            engine::PlatformKind kind;
+            if (!engine::ParsePlatformKind(out.platform, kind)) {
+                error = "--platform: expected desktop, android, ios or other, got '" + out.platform + "'";
+                return false;
+            }
+        } else if (flag == "--content-dir") {
+            if (!value(out.contentDir))
+                return false;
+        } else {
+            error = "unknown flag '" + flag + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Options::Help() {
+    return "usage: ironshift [flags]\n"
+           "  --help                  list the flags and exit\n"
+           "  --version               print the version and exit\n"
+           "  --headless              run without a window, with a fixed frame time\n"
+           "  --data-dir DIR          keep the profile and logs in DIR\n"
+           "  --scene N               start in the scene with build index N (default 0)\n"
+           "  --script FILE           play a scenario script (see docs/scenarios.md)\n"
+           "  --report FILE           write the run's report (JSON) to FILE\n"
+           "  --seed N                seed for the random source (default 1)\n"
+           "  --fps N                 frames per second of game time in headless runs (default 60)\n"
+           "  --frames N              stop after N frames\n"
+           "  --scene-file INDEX=PATH use the scene file PATH for build index INDEX (repeatable)\n"
+           "  --content-dir DIR       take scenes and templates from DIR (default: the source tree's "
+           "content/)\n"
+           "  --platform NAME         the device the game believes it runs on: desktop, android, ios, other\n"
+           "                          (default: this host's)\n"
+           "Without --script and --frames, a headless run plays the demo playthrough and says what it did.\n"
+           "Exit codes: 0 success, 1 a failed expectation, 2 bad input.\n";
+}
+
+} // namespace app

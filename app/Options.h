@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// The command line of the ironshift executable.
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::string dataDir;      // empty: the default data directory
+    int scene = 0;            // start scene, build index
+    std::string script;       // empty: none
+    std::string report;       // empty: none
+    std::uint64_t seed = 1;   // random source
+    int fps = 60;             // headless frames per second of unscaled time, 4..1000
+    std::int64_t frames = -1; // -1: no limit
+    std::vector<std::pair<int, std::string>> sceneFiles; // --scene-file INDEX=PATH, in order
+    std::string contentDir;                              // empty: the built-in default
+    std::string platform; // empty: the host's; else desktop, android, ios, other
+
+    // Reads argv[1..]; false with `error` (one line naming the flag) when something is wrong.
+    static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
+    // The --help text.
+    static std::string Help();
+};
+
+} // namespace app

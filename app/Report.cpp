@@ -1,0 +1,74 @@
+#include "app/Report.h"
+
+#include "engine/core/ReportSource.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+
+#include <fstream>
+
+namespace app {
+
+nlohmann::json Report::Build(const Input& input) {
+    using nlohmann::json;
+    engine::World& world = *input.world;
+    const RunResult& result = *input.result;
+    json report = json::object();
+    report["scene"] = {{"index", input.scenes ? input.scenes->ActiveSceneIndex() : -1},
+                       {"name", input.scenes ? input.scenes->ActiveSceneName() : std::string()}};
+    report["time"] = world.Time().time;
+    report["unscaledTime"] = world.Time().unscaledTime;
+    report["timeScale"] = world.Time().timeScale;
+    report["frameCount"] = world.Time().frameCount;
+    report["exitCode"] = input.exitCode;
+    report["quit"] = result.quit;
+    report["frameLimitHit"] = result.frameLimitHit;
+    if (!input.script.empty())
+        report["script"] = {
+            {"file", input.script}, {"completed", result.completed}, {"lastLine", result.lastLine}};
+    if (result.error)
+        report["error"] = result.error->What();
+    report["expectations"] = {{"passed", result.passed}, {"failed", result.failures.size()}};
+    json failures = json::array();
+    for (const auto& f : result.failures) {
+        json entry = {{"line", f.line}, {"expect", f.expect}, {"actual", f.actual}};
+        if (!f.reason.empty())
+            entry["reason"] = f.reason;
+        failures.push_back(std::move(entry));
+    }
+    report["failures"] = std::move(failures);
+    json skipped = json::array();
+    for (const auto& s : result.skipped)
+        skipped.push_back(
+            {{"line", s.line}, {"command", s.command}, {"object", s.object}, {"reason", s.reason}});
+    report["skippedInput"] = std::move(skipped);
+    report["heldKeys"] = result.heldKeys;
+    report["heldButtons"] = result.heldButtons;
+    report["heldAxes"] = result.axes;
+    json singletons = json::object();
+    for (const auto& s : world.Types().Singletons()) {
+        const void* instance = s.instance();
+        singletons[s.name] = instance ? s.type->Dump(instance) : json(nullptr);
+    }
+    report["singletons"] = std::move(singletons);
+    json log = json::array();
+    for (const auto& line : world.Log().Lines())
+        log.push_back({{"level", engine::ToString(line.level)}, {"text", line.text}});
+    report["log"] = std::move(log);
+    for (const engine::ReportSource* source : input.sources)
+        source->AddToReport(report);
+    return report;
+}
+
+bool Report::Write(const std::filesystem::path& file, const nlohmann::json& report, std::string& error) {
+    std::ofstream out(file, std::ios::trunc);
+    if (out)
+        out << report.dump(2) << "\n";
+    out.close();
+    if (!out) {
+        error = file.string() + ": cannot write the report";
+        return false;
+    }
+    return true;
+}
+
+} // namespace app
