@@ -600,6 +600,10 @@ bool PhysicsWorld::Contains(const ColliderEntry& entry, const btVector3& point) 
     }
 }
 
+btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& body) {
+    return body.entry_ ? body.entry_->body.get() : nullptr;
+}
+
 bool PhysicsWorld::PassesMask(const ColliderEntry& entry, int layerMask) {
     const int layer = entry.component->Owner().Layer();
     if (layer < 0 || layer > 31)

@@ -55,6 +55,9 @@ public:
     // A layer mask lets the collider pass.
     static bool PassesMask(const ColliderEntry& entry, int layerMask);
 
+    // The Bullet body behind a Rigidbody, or null while it is out of the world.
+    static btRigidBody* BulletBody(const Rigidbody& body);
+
     const std::vector<std::unique_ptr<ColliderEntry>>& Colliders() const { return colliders_; }
     const std::vector<std::unique_ptr<BodyEntry>>& Bodies() const { return bodies_; }
 
