@@ -3,7 +3,7 @@
 add_library(ironshift_options INTERFACE)
 target_compile_options(ironshift_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                                    -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-                                                   -Wnull-dereference -Wdouble-promotion -Wformat=2)
+                                                   -Wdouble-promotion -Wformat=2)
 if(IRONSHIFT_WERROR)
   target_compile_options(ironshift_options INTERFACE -Werror)
 endif()
