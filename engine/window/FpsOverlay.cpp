@@ -21,7 +21,7 @@ void FpsOverlay::Paint(World&, Vector2 screenSize, CanvasDrawList& out) {
     const float line = std::max(12.0f, screenSize.y * 0.022f);
     const float margin = line * 0.5f;
     const float lines = device.empty() ? 1.0f : 2.0f;
-    const Vector2 size{std::min(screenSize.x - 2 * margin, line * 22.0f), line * 1.3f * lines + margin};
+    const Vector2 size{std::min(screenSize.x - 2 * margin, line * 30.0f), line * 1.3f * lines + margin};
     const Vector2 min{margin, screenSize.y - margin - size.y};
     out.AddRect(min, size, {0, 0, 0, 0.6f});
     const Vector2 textMin{min.x + margin * 0.5f, min.y};

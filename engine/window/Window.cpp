@@ -176,6 +176,16 @@ std::unique_ptr<Window> Window::Open(World& world, const WindowSettings& setting
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that show nothing; a player would get a
+    // game running unseen. Only an explicit SDL_VIDEODRIVER may choose them.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "cannot open a window: there is no display (set DISPLAY, or SDL_VIDEODRIVER=" + driver +
+                " to run unseen)";
+        return nullptr;
+    }
     auto state = std::make_unique<State>();
     state->world = &world;
     state->settings = settings;
@@ -228,7 +238,7 @@ std::unique_ptr<Window> Window::Open(World& world, const WindowSettings& setting
     }
     SDL_GL_MakeCurrent(sdl.window, sdl.context);
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
-        world.Log().Warning(std::string("window: vsync is not available: ") + SDL_GetError());
+        world.Log().Info(std::string("window: no vsync here, frames are not paced: ") + SDL_GetError());
     state->fullscreen = settings.fullscreen;
 
     auto backend = gl::OpenGlBackend::Create(settings.renderer, state->sdl, error);

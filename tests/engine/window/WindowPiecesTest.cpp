@@ -118,6 +118,15 @@ TEST(FpsOverlay, DrawsOnlyWhenShown) {
     EXPECT_GT(list.Items()[0].points[1].position.y, 690.0f) << "in the top-left corner";
 }
 
+TEST(Window, WithoutADisplayItRefusesToRunUnseen) {
+    if (windowtest::HaveDisplay() || std::getenv("SDL_VIDEODRIVER"))
+        GTEST_SKIP() << "a display is there";
+    World world;
+    std::string error;
+    EXPECT_EQ(Window::Open(world, WindowSettings{}, error), nullptr);
+    EXPECT_EQ(error.rfind("cannot open a window: ", 0), 0u) << error;
+}
+
 TEST(Window, OpeningFailsWithTheReasonWhenNoWindowCanBeMade) {
     // A video driver that does not exist stands for a machine without any display.
     const char* before = std::getenv("SDL_VIDEODRIVER");
