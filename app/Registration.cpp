@@ -7,6 +7,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/ReportSource.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -18,6 +20,7 @@
 #include "game/core/SingletonPatternBase.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/services/AdService.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/LeaderboardService.h"
@@ -147,6 +150,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     modules.scenes =
         &Add(world, modules,
              std::make_unique<engine::SceneManager>(world, engine::SceneManager::Settings{settings.scenes}));
+    Add(world, modules, std::make_unique<engine::PhysicsSystem>(world));
     Add(world, modules, std::make_unique<engine::AnimationSystem>());
     Add(world, modules, std::make_unique<engine::RenderSystem>());
     auto& platform = Add(world, modules, std::make_unique<engine::Platform>(&world.Log()));
@@ -159,6 +163,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     engine::RegisterUiTypes(world);
     engine::RegisterAudioTypes(world);
     engine::RegisterRenderTypes(world);
+    engine::RegisterPhysicsTypes(world);
     world.Types().Add<engine::Animator>();
     // As minimap::RegisterMinimapTypes, whose file cannot be linked yet: it lacks the
     // reflection definitions these two need.
@@ -167,6 +172,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     RegisterCoreTypes(world);
     RegisterServicesTypes(world);
     RegisterLevelTypes(world);
+    RegisterPlayerTypes(world);
     RegisterFrontendTypes(world);
     if (!LoadContent(assets, settings.contentDir, error))
         return false;
