@@ -1,5 +1,6 @@
 #include "game/level/LevelManager.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Color.h"
 #include "engine/core/Reflection.h"
@@ -16,6 +17,7 @@
 #include "game/services/AdService.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/LeaderboardService.h"
+#include "packages/vehicle/ChaseCamera.h"
 
 #include <string>
 
@@ -27,6 +29,9 @@ constexpr float CountDownWarning = 15; // remaining seconds from which the timer
 constexpr float CutSceneFade = 1.0f;   // seconds the fade image covers the end of a cutscene
 constexpr float CoinStepDelay = 0.05f; // seconds between steps of the coin count-up
 constexpr int CoinStep = 20;           // coins added per step of the count-up
+constexpr float TransformTime = 2.0f;  // seconds of game time the transformer stands in
+constexpr float RobotRise = 2.0f;      // units above the vehicle's spot where the robot appears
+constexpr float VehicleRise = 1.0f;    // units above the robot's spot where the vehicle appears
 
 bool IsLost() {
     return GameManager::Instance()->GameStatus == GameManager::LostStatus;
@@ -35,6 +40,42 @@ bool IsLost() {
 // The sound source on `sound`'s object; a missing one stops the caller like any missing reference.
 engine::AudioSource& SourceOn(engine::GameObject& sound) {
     return engine::Ref<engine::AudioSource>(sound.GetComponent<engine::AudioSource>()).Required();
+}
+
+void Place(engine::GameObject& object, engine::Vector3 position, engine::Quaternion rotation) {
+    engine::Transform& t = object.GetTransform();
+    t.SetPosition(position);
+    t.SetRotation(rotation);
+}
+
+// Operation arguments here are plain values; nothing is looked up by name.
+struct NoReferences : engine::RefResolver {
+    engine::GameObject* ResolveObject(const engine::Json& key, std::string& error) override {
+        error = "no object " + key.dump() + " here";
+        return nullptr;
+    }
+};
+
+// Calls a public operation of a component on `object` by the names scene bindings use. The
+// robot's camera rig belongs to the player module, which builds on this one, so the level
+// driver reaches it as a button would. A missing component stops the caller like any missing
+// reference; an operation that cannot take `arg` is logged and false.
+bool CallOperation(engine::GameObject& object, const char* typeName, const char* operation,
+                   const engine::Json& arg) {
+    engine::Component* component = object.GetComponentByTypeName(typeName);
+    if (!component)
+        engine::ThrowMissingReference(typeName);
+    const engine::OperationInfo* info = component->Type().FindOperation(operation);
+    std::function<void()> call;
+    NoReferences refs;
+    const std::string error = info ? info->bind(*component, arg, refs, call) : "no such operation";
+    if (!error.empty()) {
+        object.GetWorld().Log().Error(std::string(typeName) + "." + operation + " on '" + object.Name() +
+                                      "': " + error);
+        return false;
+    }
+    call();
+    return true;
 }
 } // namespace
 
@@ -95,6 +136,7 @@ void LevelManager::Describe(engine::TypeBuilder<LevelManager>& type) {
     type.Operation("MainMenu", &LevelManager::MainMenu);
     type.Operation("OnShowLeaderBoard", &LevelManager::OnShowLeaderBoard);
     type.Operation("OnAddScoreToLeaderBorad", &LevelManager::OnAddScoreToLeaderBorad);
+    type.Operation("Transform", &LevelManager::Transform);
 }
 
 const Level_Data* LevelManager::CurrentLevelData() const {
@@ -435,4 +477,57 @@ engine::Routine LevelManager::TotalCoins() {
     }
     widget->text = std::to_string(profile.Coins());
     GetWorld().SetTimeScale(0.0f);
+}
+
+void LevelManager::Transform(engine::Ref<engine::Button> transformButton) {
+    transformButton->SetEnabled(false);
+    const engine::Transform& form = PlayerMain->GetTransform();
+    const engine::Vector3 Location = form.Position();
+    const engine::Quaternion Rotation = form.LocalRotation();
+    y = form.EulerAngles().y;
+    StartCoroutine(SpawnHero(Location, Rotation, transformButton));
+}
+
+engine::Routine LevelManager::SpawnHero(engine::Vector3 Location, engine::Quaternion Rotation,
+                                        engine::Ref<engine::Button> transformButton) {
+    transformer->SetActive(true);
+    PlayerMain->SetActive(false);
+    engine::Animator& animation =
+        engine::Ref<engine::Animator>(transformer->GetComponent<engine::Animator>()).Required();
+    if (!Transformed) {
+        animation.SetLayerWeight(0, 1.0f);
+        animation.SetLayerWeight(1, 0.0f);
+        Place(*transformer, Location, Rotation);
+        CarCamera->SetActive(false);
+    } else {
+        animation.SetLayerWeight(0, 0.0f);
+        animation.SetLayerWeight(1, 1.0f);
+        Place(*transformer, Location, Rotation);
+    }
+    co_await engine::Wait(TransformTime);
+
+    transformer->SetActive(false);
+    if (Transformed) {
+        PlayerMain = Players.at(0);
+        TpsCamera->SetActive(false);
+        Players.at(0)->SetActive(true);
+        MiniMap->SetTarget(PlayerMain);
+        engine::Ref<vehicle::ChaseCamera>(CarCamera->GetComponent<vehicle::ChaseCamera>())
+            ->SetTargetVehicle(PlayerMain);
+        CarCamera->SetActive(true);
+        TpsSet->SetActive(false);
+        Transformed = false;
+        Place(*PlayerMain, Location + engine::Vector3{0.0f, VehicleRise, 0.0f}, Rotation);
+    } else {
+        PlayerMain = Players.at(1);
+        if (!CallOperation(*TpsCamera, "CameraManager", "Transform", y))
+            co_return;
+        Place(*PlayerMain, Location + engine::Vector3{0.0f, RobotRise, 0.0f}, Rotation);
+        Players.at(1)->SetActive(true);
+        TpsSet->SetActive(true);
+        MiniMap->SetTarget(PlayerMain);
+        Transformed = true;
+        TpsCamera->SetActive(true);
+    }
+    transformButton->SetEnabled(true);
 }

@@ -9,6 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/SingletonPattern.h"
 #include "game/level/Game_Dialogues.h"
@@ -91,6 +92,9 @@ public:
     void MainMenu();
     void OnShowLeaderBoard();
     void OnAddScoreToLeaderBorad();
+    // The transform button, with its own button: swaps PlayerMain between the vehicle and the
+    // robot through the 2 s transformation. The button stays disabled until it has ended.
+    void Transform(engine::Ref<engine::Button> transformButton);
 
     // The record of the level in play, or null when Current names none.
     const Level_Data* CurrentLevelData() const;
@@ -109,6 +113,10 @@ private:
     void PauseAudio(bool paused);
     void LoadScene(int buildIndex);
     void StartOutcome();
+    // The transformation: the transformer stands at Location for 2 s of game time, then the
+    // other form appears there (the robot 2 units up, the vehicle 1 unit up).
+    engine::Routine SpawnHero(engine::Vector3 Location, engine::Quaternion Rotation,
+                              engine::Ref<engine::Button> transformButton);
 
     bool refused_ = false;        // the level in play could not be started; see Awake
     bool outcomeStarted_ = false; // this level start has its one outcome sequence
