@@ -14,6 +14,23 @@
 #include <stdexcept>
 #include <string>
 
+void BusSelection::Awake() {
+    engine::Logger& log = GetWorld().Log();
+    const std::string self = "BusSelection on '" + Owner().Name() + "': ";
+    const std::string robots = std::to_string(buses.size());
+    if (buses.empty())
+        log.Error(self + "buses is empty; it needs one display model per robot");
+    if (specs.size() < buses.size())
+        log.Error(self + "specs has " + std::to_string(specs.size()) + " panels for " + robots + " robots");
+    if (prices.size() < buses.size())
+        log.Error(self + "prices has " + std::to_string(prices.size()) + " entries for " + robots +
+                  " robots");
+    for (std::size_t i = 0; i < prices.size(); ++i)
+        if (prices[i] < 0)
+            log.Error(self + "prices[" + std::to_string(i) + "] is " + std::to_string(prices[i]) +
+                      "; a price is 0 or more coins");
+}
+
 void BusSelection::OnEnable() {
     vehcileNumber = 1;
     engine::SettingsStore& store = Preferences::Store();

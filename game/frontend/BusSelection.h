@@ -34,6 +34,8 @@ public:
     engine::Ref<engine::Image> FillBar;             // loading progress, 0..1 as fill amount
     engine::Ref<engine::GameObject> notEnoughCoins; // the coins do not suffice
 
+    // Reports scene data the selection cannot work with (no robots, missing panels or prices).
+    void Awake() override;
     // Robot 1 on show and owned, its lock state shown.
     void OnEnable() override;
     // Normal speed, an empty bar, then "RobotSelection" and the scene's ad calls.

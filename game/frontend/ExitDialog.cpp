@@ -7,6 +7,20 @@
 #include <stdexcept>
 #include <string>
 
+void ExitDialog::Awake() {
+    engine::Logger& log = GetWorld().Log();
+    const std::string self = "ExitDialog on '" + Owner().Name() + "': ";
+    if (adsArray.empty())
+        log.Error(self + "adsArray is empty; it needs at least one promoted entry");
+    for (std::size_t i = 0; i < adsArray.size(); ++i) {
+        const std::string entry = self + "adsArray[" + std::to_string(i) + "]";
+        if (!adsArray[i]._image)
+            log.Error(entry + " has no _image");
+        if (!engine::Platform::IsWebLink(adsArray[i]._url))
+            log.Error(entry + "._url \"" + adsArray[i]._url + "\" is not an http or https link");
+    }
+}
+
 void ExitDialog::OnEnable() {
     if (adsArray.empty())
         throw std::invalid_argument("ExitDialog on '" + Owner().Name() +

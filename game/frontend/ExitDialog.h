@@ -19,6 +19,8 @@ public:
     std::vector<Ads> adsArray;            // promoted entries; at least one
     int random = 0;                       // index of the entry on show
 
+    // Reports promoted entries the panel cannot show (none, no picture, a link that is not web).
+    void Awake() override;
     // Each time the panel is shown: picks an entry uniformly and shows its picture.
     void OnEnable() override;
 

@@ -13,6 +13,23 @@
 #include <stdexcept>
 #include <string>
 
+void LevelSelect::Awake() {
+    engine::Logger& log = GetWorld().Log();
+    const std::string self = "LevelSelect on '" + Owner().Name() + "': ";
+    if (LevelButtons.size() < static_cast<std::size_t>(HighlightedButtons))
+        log.Error(self + "LevelButtons has " + std::to_string(LevelButtons.size()) +
+                  " buttons; it needs at least " + std::to_string(HighlightedButtons) +
+                  ", the buttons the highlight rule covers");
+    for (std::size_t i = 0; i < LevelButtons.size(); ++i) {
+        const engine::Button* button = LevelButtons[i].Get();
+        if (button == nullptr)
+            log.Error(self + "LevelButtons[" + std::to_string(i) + "] is missing");
+        else if (button->Owner().ChildCount() == 0)
+            log.Error(self + "level button '" + button->Owner().Name() +
+                      "' has no highlight: its first child is shown when its level is chosen");
+    }
+}
+
 void LevelSelect::Start() {
     GetWorld().SetTimeScale(1.0f);
     FillBar->SetFillAmount(0.0f);

@@ -29,6 +29,8 @@ public:
     std::shared_ptr<engine::SceneLoadHandle> async; // the background load once requested
     int number = 1;                                 // the chosen level, from 1
 
+    // Reports scene data the selection cannot work with (too few buttons, a missing highlight).
+    void Awake() override;
     // Normal speed, an empty bar, the locks, then "LevelSelection" and the scene's ad calls.
     void Start() override;
     // On Android, holding the back key (Escape) returns to the main menu.
