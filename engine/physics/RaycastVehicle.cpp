@@ -1,5 +1,6 @@
 #include "engine/physics/RaycastVehicle.h"
 
+#include "engine/core/GameTime.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -75,16 +76,17 @@ private:
 
 } // namespace
 
-// The Bullet side of one RaycastVehicle: an action of the dynamics world that follows the
-// Rigidbody's current Bullet body (bodies are rebuilt when their object is hidden and shown)
-// and runs the wheels once per step.
-class VehicleRig : public btActionInterface {
+// The Bullet side of one RaycastVehicle. It follows the Rigidbody's current Bullet body
+// (bodies are rebuilt when their object is hidden and shown) and runs the wheels just before
+// each simulation step, so the springs and gravity act in the same step: a truck at rest has
+// no velocity and keeps its height exactly.
+class VehicleRig {
 public:
     explicit VehicleRig(RaycastVehicle& owner) : owner_(owner) {}
 
     bool Running() const { return vehicle_ != nullptr; }
 
-    void updateAction(btCollisionWorld* world, btScalar step) override {
+    void Update(btCollisionWorld& world, float step) {
         Rigidbody* body = owner_.Body();
         if (!body && !owner_.warnedNoBody_) {
             owner_.warnedNoBody_ = true;
@@ -93,7 +95,7 @@ public:
         }
         btRigidBody* chassis = body ? PhysicsWorld::BulletBody(*body) : nullptr;
         if (chassis != chassis_ || owner_.wheelsChanged_)
-            Build(*world, chassis);
+            Build(world, chassis);
         if (!vehicle_ || chassis->isStaticOrKinematicObject())
             return;
         bool driving = false;
@@ -115,8 +117,6 @@ public:
         vehicle_->updateVehicle(step);
         ReadBack();
     }
-
-    void debugDraw(btIDebugDraw*) override {}
 
 private:
     void Build(btCollisionWorld& world, btRigidBody* chassis) {
@@ -194,9 +194,7 @@ void RaycastVehicle::Describe(TypeBuilder<RaycastVehicle>& type) {
 
 RaycastVehicle::RaycastVehicle() : groundLayers_(PhysicsSystem::DefaultRaycastLayers) {}
 
-RaycastVehicle::~RaycastVehicle() {
-    Leave();
-}
+RaycastVehicle::~RaycastVehicle() = default;
 
 void RaycastVehicle::Refuse(const std::string& field, const std::string& why) const {
     GetWorld().Log().Warning("RaycastVehicle." + field + " on '" + Owner().Name() + "' refused: " + why);
@@ -320,6 +318,15 @@ void RaycastVehicle::Update() {
     }
 }
 
+void RaycastVehicle::FixedUpdate() {
+    if (!rig_)
+        return;
+    // Game code may have moved the truck since the last step (a spawn, a tow): the wheels
+    // cast from where it is now.
+    system_->SyncTransforms();
+    rig_->Update(system_->Internal().Dynamics(), Time().deltaTime);
+}
+
 void RaycastVehicle::OnEnable() {
     system_ = PhysicsSystem::Of(GetWorld());
     if (!system_) {
@@ -330,17 +337,9 @@ void RaycastVehicle::OnEnable() {
         return;
     }
     rig_ = std::make_unique<VehicleRig>(*this);
-    system_->Internal().Dynamics().addAction(rig_.get());
 }
 
 void RaycastVehicle::OnDisable() {
-    Leave();
-}
-
-void RaycastVehicle::Leave() {
-    if (!rig_)
-        return;
-    system_->Internal().Dynamics().removeAction(rig_.get());
     rig_.reset();
 }
 

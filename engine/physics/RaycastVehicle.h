@@ -20,8 +20,9 @@ class VehicleRig;
 // Turns the Rigidbody on its object into a wheeled vehicle: each wheel casts a ray down from
 // its connection, springs the chassis off what it meets, and pushes it along with the engine
 // force and the tyres' grip. The chassis axes are +X right, +Y up, +Z forward. The wheels act
-// inside each physics step; the controls hold until changed. A kinematic chassis (parked,
-// towed) is left alone, and a sleeping one wakes when an engine force is set.
+// in each physics step, just before the simulation; the controls hold until changed. A
+// kinematic chassis (parked, towed) is left alone, and a sleeping one wakes when an engine
+// force is set.
 class RaycastVehicle : public Component {
 public:
     static constexpr const char* TypeName = "RaycastVehicle";
@@ -64,7 +65,8 @@ public:
     // The wheels act on a body in the physics world.
     bool Simulated() const;
 
-    void Update() override; // places the wheel visuals
+    void FixedUpdate() override; // the wheels' pushes for the coming step
+    void Update() override;      // places the wheel visuals
     void OnEnable() override;
     void OnDisable() override;
 
@@ -78,7 +80,6 @@ private:
 
     void Refuse(const std::string& field, const std::string& why) const;
     Rigidbody* Body() const;
-    void Leave();
 
     std::vector<VehicleWheel> wheels_;
     std::vector<Control> controls_;
@@ -91,7 +92,7 @@ private:
     bool warnedNoSystem_ = false;
     bool warnedNoBody_ = false;
     PhysicsSystem* system_ = nullptr;
-    std::unique_ptr<physics_detail::VehicleRig> rig_; // in the physics world while enabled
+    std::unique_ptr<physics_detail::VehicleRig> rig_; // while enabled with a physics system
 };
 
 } // namespace engine

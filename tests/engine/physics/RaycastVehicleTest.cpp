@@ -93,6 +93,21 @@ TEST(RaycastVehicleTest, SettlesOnItsSpringsWithEveryWheelDown) {
     EXPECT_NEAR(0.0f, truck.vehicle->ForwardSpeed(), 0.01f);
 }
 
+TEST(RaycastVehicleTest, PlacedAtItsRideHeightItHoldsStillFromTheFirstStep) {
+    PhysicsStage stage;
+    // Triangles give exact ray hits, so the springs carry exactly the weight.
+    stage.Object("floor", {})
+        .AddComponent<MeshCollider>()
+        .SetMesh({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}}, {0, 2, 1, 0, 3, 2});
+    Truck truck = MakeTruck(stage, {3, kRideHeight, -2});
+    for (int step = 0; step < kSecond; ++step) {
+        stage.Steps(1);
+        ASSERT_NEAR(kRideHeight, truck.At().Position().y, 1e-4f) << "step " << step;
+        ASSERT_LT(truck.body->Velocity().Magnitude(), 1e-3f) << "step " << step;
+    }
+    EXPECT_EQ(4, truck.vehicle->WheelsOnGround());
+}
+
 struct HeadingCase {
     const char* name;
     float yaw;         // degrees

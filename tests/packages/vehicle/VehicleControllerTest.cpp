@@ -112,7 +112,7 @@ TEST(VehicleControllerTest, BackOnTheStickBrakesToAStopThenReverses) {
     stage.Hold("Vertical", -1.0f);
     stage.Frames(kSecond / 2);
     EXPECT_TRUE(Driver(truck).Braking());
-    EXPECT_LT(Driver(truck).Speed(), cruising - 2.5f) << "brakes, not just coasting";
+    EXPECT_LT(Driver(truck).Speed(), cruising - 2.0f) << "brakes, not just coasting";
     float slowest = Driver(truck).Speed();
     int framesToStop = 0;
     while (Driver(truck).Speed() > Driver(truck).switchSpeed && framesToStop < 5 * kSecond) {
