@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 
+#include <exception>
 #include <fstream>
 
 namespace app {
@@ -46,8 +47,13 @@ nlohmann::json Report::Build(const Input& input) {
     report["heldAxes"] = result.axes;
     json singletons = json::object();
     for (const auto& s : world.Types().Singletons()) {
-        const void* instance = s.instance();
-        singletons[s.name] = instance ? s.type->Dump(instance) : json(nullptr);
+        // A singleton that cannot be made or read is noted, not fatal: the report still goes out.
+        try {
+            const void* instance = s.instance();
+            singletons[s.name] = instance ? s.type->Dump(instance) : json(nullptr);
+        } catch (const std::exception& e) {
+            singletons[s.name] = {{"error", e.what()}};
+        }
     }
     report["singletons"] = std::move(singletons);
     json log = json::array();

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <cmath>
+#include <exception>
 #include <ostream>
 
 namespace app {
@@ -59,6 +60,18 @@ std::string CheckField(const engine::TypeInfo& type, const std::string& pathText
     if (writing && f->readOnly)
         return type.name + "." + path.Field() + " is read-only";
     return {};
+}
+
+// The singleton's object; null with `error` when there is none or making it failed.
+void* SingletonInstance(const engine::TypeRegistry::Singleton& s, std::string& error) {
+    try {
+        if (void* instance = s.instance())
+            return instance;
+        error = "the singleton " + s.name + " does not exist";
+    } catch (const std::exception& e) {
+        error = "the singleton " + s.name + " is not available: " + e.what();
+    }
+    return nullptr;
 }
 
 void Collect(const engine::GameObject& o, const std::string& type, std::vector<engine::Component*>& out) {
@@ -207,9 +220,9 @@ std::string ScenarioRunner::ReadField(const Probe& probe, Json& out) const {
         if (!s)
             return "unknown singleton '" + probe.component + "'";
         type = s->type;
-        instance = s->instance();
+        instance = SingletonInstance(*s, error);
         if (!instance)
-            return "the singleton " + probe.component + " does not exist";
+            return error;
     } else {
         engine::Component* component = nullptr;
         engine::GameObject* owner = nullptr;
@@ -222,7 +235,12 @@ std::string ScenarioRunner::ReadField(const Probe& probe, Json& out) const {
     const engine::FieldInfo* f = type->FindField(path.Field());
     if (!f)
         return type->name + " has no field '" + path.Field() + "' (its fields: " + FieldNames(*type) + ")";
-    const Json whole = f->get(instance);
+    Json whole;
+    try {
+        whole = f->get(instance);
+    } catch (const std::exception& e) {
+        return "reading " + type->name + "." + path.Field() + " failed: " + e.what();
+    }
     const Json* part = path.Find(whole, error);
     if (!part)
         return type->name + "." + error;
@@ -242,9 +260,9 @@ std::string ScenarioRunner::WriteField(const Command& cmd) {
         if (!s)
             return "unknown singleton '" + cmd.component + "'";
         type = s->type;
-        instance = s->instance();
+        instance = SingletonInstance(*s, error);
         if (!instance)
-            return "the singleton " + cmd.component + " does not exist";
+            return error;
     } else {
         engine::Component* component = nullptr;
         engine::GameObject* owner = nullptr;
@@ -262,14 +280,22 @@ std::string ScenarioRunner::WriteField(const Command& cmd) {
     Json whole = cmd.value;
     if (!path.Steps().empty()) {
         // Write the one element into the field's whole value, then the whole value back.
-        whole = f->get(instance);
+        try {
+            whole = f->get(instance);
+        } catch (const std::exception& e) {
+            return "reading " + type->name + "." + path.Field() + " failed: " + e.what();
+        }
         Json* part = path.Find(whole, error);
         if (!part)
             return type->name + "." + error;
         *part = cmd.value;
     }
     NameResolver names(world_);
-    error = f->set(instance, whole, names);
+    try {
+        error = f->set(instance, whole, names);
+    } catch (const std::exception& e) {
+        error = std::string("it failed: ") + e.what();
+    }
     if (!error.empty())
         return "cannot set " + type->name + "." + path.Text() + ": " + error;
     return {};

@@ -76,6 +76,17 @@ TEST(Report, NamesTheScriptFaultThatEndedTheRun) {
     EXPECT_FALSE(r.contains("script"));
 }
 
+TEST(Report, NotesASingletonThatCannotBeRead) {
+    engine::World world;
+    world.Types().AddSingleton<Profile>("Preferences",
+                                        []() -> Profile* { throw std::logic_error("no store"); });
+    RunResult result;
+    Report::Input input;
+    input.world = &world;
+    input.result = &result;
+    EXPECT_EQ(Report::Build(input)["singletons"]["Preferences"], (nlohmann::json{{"error", "no store"}}));
+}
+
 TEST(Report, WriteNamesAFileItCannotWrite) {
     std::string error;
     EXPECT_FALSE(Report::Write("/nonexistent-dir/report.json", nlohmann::json::object(), error));

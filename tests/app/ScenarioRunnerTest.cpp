@@ -329,6 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"load 2\n", "test.txt:1: load: this build has no scene manager"},
         FaultCase{"key down W\n", "test.txt:1: key: this build has no input module"}));
 
+TEST_F(ScenarioRunnerTest, ASingletonThatCannotBeMadeIsAFaultNotACrash) {
+    world.Types().AddSingleton<Session>("Profile",
+                                        []() -> Session* { throw std::logic_error("no settings store"); });
+    Play("expect singleton Profile CurrentLevel == 1\n");
+    EXPECT_EQ(Fault(), "test.txt:1: the singleton Profile is not available: no settings store");
+}
+
 TEST_F(ScenarioRunnerTest, AFingerMustBeDownToMoveOrLift) {
     input.touch = [](int, const std::string&, float, float) {
     };
