@@ -2,9 +2,22 @@
 
 namespace engine::gl {
 
-GlFramebuffer::GlFramebuffer(Kind kind, int width, int height) : width_(width), height_(height) {
+GlFramebuffer::GlFramebuffer(Kind kind, int width, int height, int samples) : width_(width), height_(height) {
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (kind == Kind::Multisampled) {
+        glGenRenderbuffers(1, &color_);
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     if (kind == Kind::ColorDepth) {
@@ -40,7 +53,10 @@ GlFramebuffer::GlFramebuffer(Kind kind, int width, int height) : width_(width), 
 GlFramebuffer::~GlFramebuffer() {
     if (depth_)
         glDeleteRenderbuffers(1, &depth_);
-    glDeleteTextures(1, &texture_);
+    if (color_)
+        glDeleteRenderbuffers(1, &color_);
+    if (texture_)
+        glDeleteTextures(1, &texture_);
     glDeleteFramebuffers(1, &framebuffer_);
 }
 

@@ -125,6 +125,8 @@ struct OpenGlBackend::State {
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<GlTexture> white;
     std::unique_ptr<GlFramebuffer> frame;
+    std::unique_ptr<GlFramebuffer> views; // multisampled screen views, resolved into `frame`
+    int samples = 0;
     std::unique_ptr<GlFramebuffer> shadowMap;
     GLuint emptyVao = 0;
 
@@ -222,6 +224,17 @@ std::unique_ptr<OpenGlBackend> OpenGlBackend::Create(const OpenGlSettings& setti
     state->shadowMap->Bind();
     glClear(GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    int samples = settings.msaaSamples;
+    if (samples < 0) {
+        const std::string device = renderer ? renderer : "";
+        const bool software = device.find("llvmpipe") != std::string::npos ||
+                              device.find("softpipe") != std::string::npos ||
+                              device.find("swrast") != std::string::npos;
+        samples = software ? 0 : 4;
+    }
+    state->samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
     glGenVertexArrays(1, &state->emptyVao);
     for (const auto& named : MeshPrimitiveNames)
         if (named.value != MeshPrimitive::Capsule)
@@ -526,7 +539,19 @@ void OpenGlBackend::Render(World& world, RenderSystem& render) {
             s.frame.reset();
             return;
         }
+        s.views.reset();
+        if (s.samples > 1) {
+            s.views =
+                std::make_unique<GlFramebuffer>(GlFramebuffer::Kind::Multisampled, width, height, s.samples);
+            if (!s.views->Complete()) {
+                s.Warn(world, "the device refuses " + std::to_string(s.samples) +
+                                  " samples a pixel; edges stay rough");
+                s.views.reset();
+                s.samples = 0;
+            }
+        }
     }
+    GlFramebuffer& views = s.views ? *s.views : *s.frame;
 
     std::vector<Camera*> cameras;
     for (Camera* camera : world.FindObjectsOfType<Camera>())
@@ -546,19 +571,24 @@ void OpenGlBackend::Render(World& world, RenderSystem& render) {
 
     bool screenDrawn = false;
     for (Camera* camera : cameras) {
-        GlFramebuffer* target = s.frame.get();
+        GlFramebuffer* target = &views;
         if (RenderTexture* texture = camera->targetTexture.Get()) {
             target = s.TargetFor(world, *texture);
             if (!target)
                 continue;
         } else if (!screenDrawn) {
             // The first screen view starts from black, whatever its clear flags keep.
-            s.frame->Bind();
+            views.Bind();
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             screenDrawn = true;
         }
         s.DrawView(world, *camera, sun, *target);
+    }
+    if (screenDrawn && s.views) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.views->Id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame->Id());
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     s.frame->Bind();
     if (!screenDrawn) {

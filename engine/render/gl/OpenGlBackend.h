@@ -15,6 +15,9 @@ struct OpenGlSettings {
     int shadowMapSize = 2048;     // pixels along each side of the sun's depth map; 0: no shadows
     float shadowDistance = 60.0f; // world units in front of the main camera that receive shadows
     float fogDensity = 0.003f;    // per world unit; 0: no fog
+    // Samples per pixel of the screen's views (smooth edges); 0 or 1: off; -1: 4 on graphics
+    // hardware, off on software renderers (they pay for every sample on the processor).
+    int msaaSamples = -1;
 };
 
 // Draws the world with OpenGL 3.3 core or OpenGL ES 3.0: every active camera in order of

@@ -156,13 +156,14 @@ struct DisplayScene {
     }
 
     // Opens the window; fails the test when a display is there but no window opens.
-    bool Open(GraphicsApi api = GraphicsApi::Auto, int width = 640, int height = 360) {
+    bool Open(GraphicsApi api = GraphicsApi::Auto, int width = 640, int height = 360, int msaaSamples = -1) {
         WindowSettings settings;
         settings.title = "ironshift test";
         settings.width = width;
         settings.height = height;
         settings.vsync = false;
         settings.api = api;
+        settings.renderer.msaaSamples = msaaSamples;
         std::string error;
         window = Window::Open(world, settings, error);
         EXPECT_TRUE(window) << error;

@@ -89,6 +89,16 @@ TEST(DisplayWindow, DrawsTheSameWithOpenGlEs) {
     ExpectSceneDrawn(scene, Shot(scene, "scene-es.png"));
 }
 
+TEST(DisplayWindow, DrawsWithSmoothEdgesWhenAsked) {
+    REQUIRE_DISPLAY();
+    DisplayScene scene;
+    scene.Build();
+    if (!scene.Open(GraphicsApi::Auto, 640, 360, 4))
+        return;
+    scene.Frames(2);
+    ExpectSceneDrawn(scene, Shot(scene, "scene-msaa.png"));
+}
+
 TEST(DisplayWindow, KeepsWidgetsAtTheEdgesOfAWideScreen) {
     REQUIRE_DISPLAY();
     DisplayScene scene;

@@ -5,12 +5,14 @@
 namespace engine::gl {
 
 // An off-screen picture to draw into: a colour texture with a depth buffer (views and
-// render textures), or a depth texture alone (the sun's shadow map).
+// render textures), a depth texture alone (the sun's shadow map), or multisampled colour
+// and depth (smooth edges; copied into a ColorDepth one to be read).
 class GlFramebuffer {
 public:
-    enum class Kind { ColorDepth, ShadowDepth };
+    enum class Kind { ColorDepth, ShadowDepth, Multisampled };
 
-    GlFramebuffer(Kind kind, int width, int height);
+    // `samples`: Multisampled only, 2 or more.
+    GlFramebuffer(Kind kind, int width, int height, int samples = 0);
     ~GlFramebuffer();
     GlFramebuffer(const GlFramebuffer&) = delete;
     GlFramebuffer& operator=(const GlFramebuffer&) = delete;
@@ -19,7 +21,7 @@ public:
     bool Complete() const { return complete_; }
     void Bind() const;
     GLuint Id() const { return framebuffer_; }
-    // The colour texture (ColorDepth) or the depth texture (ShadowDepth).
+    // The colour texture (ColorDepth) or the depth texture (ShadowDepth); 0 when multisampled.
     GLuint Texture() const { return texture_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -27,7 +29,8 @@ public:
 private:
     GLuint framebuffer_ = 0;
     GLuint texture_ = 0;
-    GLuint depth_ = 0; // renderbuffer, ColorDepth only
+    GLuint depth_ = 0; // renderbuffer, ColorDepth and Multisampled
+    GLuint color_ = 0; // renderbuffer, Multisampled only
     int width_;
     int height_;
     bool complete_ = false;
