@@ -15,13 +15,12 @@ constexpr int LargestSize = 400;
 
 std::unique_ptr<TextRenderer> TextRenderer::Open(const std::filesystem::path& fontFile, std::string& error) {
     std::unique_ptr<TextRenderer> out(new TextRenderer(fontFile));
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) {
-            error = std::string("cannot start the font renderer: ") + TTF_GetError();
-            return nullptr;
-        }
-        out->ownsTtf_ = true;
+    // SDL_ttf counts its users: every renderer starts it and stops it once.
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the font renderer: ") + TTF_GetError();
+        return nullptr;
     }
+    out->ownsTtf_ = true;
     // Opening one size now finds a missing or broken font file at start, not at the first text.
     if (!out->FontOfSize(16)) {
         error = "cannot open the font " + fontFile.string() + ": " + TTF_GetError();

@@ -5,6 +5,7 @@
 #include "tests/engine/window/PixelStats.h"
 
 #include <SDL.h>
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -175,6 +176,51 @@ TEST(DisplayWindow, HiddenObjectsAreNotDrawn) {
     scene.box->GetComponent<MeshRenderer>()->SetEnabled(false);
     scene.Frames(1);
     EXPECT_FALSE(redAtBox());
+}
+
+TEST(DisplayWindow, MaterialAndTextureChangesShowOnEveryUser) {
+    REQUIRE_DISPLAY();
+    DisplayScene scene;
+    scene.Build();
+    auto& twin = scene.world.CreateObject("Twin");
+    twin.GetTransform().SetPosition({0, 0.75f, 3});
+    auto& twinMesh = twin.AddComponent<MeshRenderer>();
+    twinMesh.material = scene.red;
+    if (!scene.Open())
+        return;
+    auto* camera = scene.camera->GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    auto colourAt = [&](const GameObject& o) {
+        const Vector3 c = camera->WorldToScreenPoint(o.GetTransform().Position());
+        PixelBuffer p;
+        std::string error;
+        EXPECT_TRUE(scene.render.Backend()->ReadPixels(p, error)) << error;
+        const std::uint8_t* px = p.At(static_cast<int>(c.x), static_cast<int>(c.y));
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    scene.Frames(1);
+    scene.red->color = {0.1f, 0.2f, 0.9f, 1};
+    scene.Frames(1);
+    for (const GameObject* o :
+         {static_cast<const GameObject*>(scene.box), static_cast<const GameObject*>(&twin)}) {
+        const auto c = colourAt(*o);
+        EXPECT_GT(c[2], 2 * c[0]) << o->Name() << " is blue now";
+    }
+    // A material takes another texture (a robot's skin), and a texture changes its recipe.
+    std::string error;
+    auto stripes = std::make_unique<Texture>();
+    stripes->SetName("Yellow");
+    stripes->color = {1, 1, 0, 1};
+    auto* yellow = static_cast<Texture*>(scene.assets.Add(Texture::AssetKind, std::move(stripes), error));
+    scene.red->color = Color::White();
+    scene.red->SetMainTexture(yellow);
+    scene.Frames(1);
+    auto c = colourAt(twin);
+    EXPECT_GT(c[1], 2 * c[2]) << "yellow: " << c[0] << "," << c[1] << "," << c[2];
+    yellow->color = {0, 1, 0, 1};
+    scene.Frames(1);
+    c = colourAt(twin);
+    EXPECT_GT(c[1], 2 * c[0]) << "green: " << c[0] << "," << c[1] << "," << c[2];
 }
 
 TEST(DisplayWindow, ARenderTextureCameraFeedsAnImage) {
