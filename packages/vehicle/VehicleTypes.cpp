@@ -1,5 +1,6 @@
 #include "packages/vehicle/VehicleTypes.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/physics/RaycastVehicle.h"
 #include "packages/vehicle/ChaseCamera.h"
