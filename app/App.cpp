@@ -6,9 +6,11 @@
 #include "app/Report.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScriptParser.h"
+#include "app/WindowedPlay.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/window/Window.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +48,27 @@ bool ReadScript(const std::string& file, Script& script, std::string& error) {
         return false;
     }
     return true;
+}
+
+// The demo playthrough, or an empty script (a fixed number of frames) when it is missing.
+bool ReadDemo(const std::filesystem::path& content, Script& script, std::ostream& out, std::string& error) {
+    const std::filesystem::path demoFile = content / "demo" / "playthrough.txt";
+    if (!std::filesystem::exists(demoFile)) {
+        out << "ironshift: headless demo: " << demoFile.string() << " is missing; running " << DemoFrames
+            << " frames of the start scene\n";
+        return true;
+    }
+    if (!ReadScript(demoFile.string(), script, error))
+        return false;
+    out << "ironshift: headless demo: playing " << demoFile.string() << "\n";
+    return true;
+}
+
+bool UsesScreenshots(const Script& script) {
+    for (const Command& c : script.commands)
+        if (c.kind == CommandKind::Screenshot)
+            return true;
+    return false;
 }
 
 std::string Seconds(double s) {
@@ -86,29 +109,21 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << "ironshift " << IRONSHIFT_VERSION << "\n";
         return 0;
     }
-    if (!options.headless)
-        out << "ironshift: there is no window yet; running headless\n";
-
     const std::filesystem::path content =
         options.contentDir.empty() ? IRONSHIFT_CONTENT_DIR : options.contentDir;
 
-    // The script, or the demo when neither a script nor a frame count is given.
+    // The script, or the demo when neither a script nor a frame count is given and no
+    // window is tried (or it does not open).
+    const bool tryWindow = !options.headless && options.script.empty();
     Script script;
     bool demo = false;
     if (!options.script.empty()) {
         if (!ReadScript(options.script, script, error))
             return bad(error);
-    } else if (options.frames < 0) {
+    } else if (options.frames < 0 && !tryWindow) {
         demo = true;
-        const std::filesystem::path demoFile = content / "demo" / "playthrough.txt";
-        if (std::filesystem::exists(demoFile)) {
-            if (!ReadScript(demoFile.string(), script, error))
-                return bad(error);
-            out << "ironshift: headless demo: playing " << demoFile.string() << "\n";
-        } else {
-            out << "ironshift: headless demo: " << demoFile.string() << " is missing; running " << DemoFrames
-                << " frames of the start scene\n";
-        }
+        if (!ReadDemo(content, script, out, error))
+            return bad(error);
     }
 
     const std::filesystem::path dataDir =
@@ -128,6 +143,22 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (line.level != engine::LogLevel::Info)
             out << "ironshift: " << engine::ToString(line.level) << ": " << line.text << "\n";
     });
+    // The window, before the modules, so they know whether to make sound. A script gets an
+    // unseen one only for its screenshots.
+    std::unique_ptr<engine::Window> window;
+    if (tryWindow || UsesScreenshots(script)) {
+        window = OpenGameWindow(world, tryWindow ? WindowUse::Play : WindowUse::OffScreen, !options.fpsReport,
+                                error);
+        if (!window && tryWindow) {
+            out << "ironshift: " << error << "; running headless\n";
+            demo = options.frames < 0;
+            if (demo && !ReadDemo(content, script, out, error))
+                return bad(error);
+        } else if (!window) {
+            out << "ironshift: " << error << "; screenshots are skipped\n";
+        }
+    }
+    const bool playing = window && tryWindow;
     engine::SettingsStore store(engine::SettingsStore::Settings{dataDir / "settings.json", &world.Log()});
 
     ModuleSettings moduleSettings;
@@ -136,6 +167,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     moduleSettings.contentDir = content;
     moduleSettings.dataDir = dataDir;
     moduleSettings.recordServices = !options.script.empty() || demo;
+    moduleSettings.audible = playing;
     if (!options.platform.empty())
         engine::ParsePlatformKind(options.platform, moduleSettings.platform);
     Modules modules;
@@ -163,16 +195,32 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     ScenarioRunner runner(world, modules.scenes, runnerSettings, out);
     runner.Input() = modules.input;
     runner.SetQuitCheck(modules.quitRequested);
+    runner.Input().screenshot = [&world](const std::string& file, bool& skipped) {
+        return SaveFrame(world, file, skipped);
+    };
     if (auto fault = runner.Check(script))
         return bad(fault->What());
 
     if (!modules.scenes->LoadNow(options.scene, error))
         return bad(error);
 
-    if (!script.commands.empty())
+    const FrameClock clock;
+    std::int64_t played = 0;
+    if (playing)
+        played = PlayInWindow(world, *window, options.frames);
+    else if (!script.commands.empty())
         runner.Run(script);
     else
         runner.RunFrames(options.frames >= 0 ? options.frames : DemoFrames);
+    if (options.fpsReport) {
+        const std::string where = window
+                                      ? std::string(playing ? "window " : "off screen ") +
+                                            std::to_string(static_cast<int>(window->DrawableSize().x)) + "x" +
+                                            std::to_string(static_cast<int>(window->DrawableSize().y)) +
+                                            ", " + window->Description()
+                                      : std::string("headless, nothing drawn");
+        clock.Report(playing ? played : runner.Result().frames, where, out);
+    }
 
     const RunResult& result = runner.Result();
     int code = 0;

@@ -36,6 +36,8 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
             out.version = true;
         } else if (flag == "--headless") {
             out.headless = true;
+        } else if (flag == "--fps-report") {
+            out.fpsReport = true;
         } else if (flag == "--data-dir") {
             if (!value(out.dataDir))
                 return false;
@@ -120,11 +122,14 @@ std::string Options::Help() {
            "  --seed N                seed for the random source (default 1)\n"
            "  --fps N                 frames per second of game time in headless runs (default 60)\n"
            "  --frames N              stop after N frames\n"
+           "  --fps-report            print the real frames per second at the end (windowed: no vsync)\n"
            "  --scene-file INDEX=PATH use the scene file PATH for build index INDEX (repeatable)\n"
            "  --content-dir DIR       take scenes and templates from DIR (default: the source tree's "
            "content/)\n"
            "  --platform NAME         the device the game believes it runs on: desktop, android, ios, other\n"
            "                          (default: this host's)\n"
+           "Without --headless a window opens where there is a display and the game plays in real time;\n"
+           "scripts still play at the fixed frame time, drawing only for their screenshots.\n"
            "Without --script and --frames, a headless run plays the demo playthrough and says what it did.\n"
            "Exit codes: 0 success, 1 a failed expectation, 2 bad input.\n";
 }

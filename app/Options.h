@@ -13,6 +13,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool fpsReport = false;   // print real frames per second at the end; no vsync
     std::string dataDir;      // empty: the default data directory
     int scene = 0;            // start scene, build index
     std::string script;       // empty: none

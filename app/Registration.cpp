@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/ReportSource.h"
 #include "engine/core/World.h"
@@ -145,14 +146,17 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     // scene loading, physics, animation, then drawing.
     AddInput(world, settings, modules);
     WireUi(Add(world, modules, std::make_unique<engine::UiSystem>()), modules);
-    Add(world, modules, std::make_unique<engine::AudioSystem>());
+    auto& audio = Add(world, modules,
+                      std::make_unique<engine::AudioSystem>(
+                          settings.audible ? engine::MixerAudioBackend::Open(world.Log()) : nullptr));
     auto& assets = Add(world, modules, std::make_unique<engine::AssetLibrary>());
     modules.scenes =
         &Add(world, modules,
              std::make_unique<engine::SceneManager>(world, engine::SceneManager::Settings{settings.scenes}));
     Add(world, modules, std::make_unique<engine::PhysicsSystem>(world));
     Add(world, modules, std::make_unique<engine::AnimationSystem>());
-    Add(world, modules, std::make_unique<engine::RenderSystem>());
+    if (!world.GetSystem<engine::RenderSystem>()) // a window opened first brings its own
+        Add(world, modules, std::make_unique<engine::RenderSystem>());
     auto& platform = Add(world, modules, std::make_unique<engine::Platform>(&world.Log()));
     modules.quitRequested = [&platform] {
         return platform.QuitRequested();
@@ -176,6 +180,8 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     RegisterFrontendTypes(world);
     if (!LoadContent(assets, settings.contentDir, error))
         return false;
+    if (settings.audible)
+        audio.PrepareClips(assets); // synthesized now, so no first play waits
 
     // The game's process-wide state and its boundary to the services.
     Preferences::UseStore(settings.store);

@@ -25,6 +25,7 @@ struct ModuleSettings {
     std::filesystem::path contentDir;       // scenes, templates, configuration
     std::filesystem::path dataDir;          // logs of the local service backends
     bool recordServices = false;            // services record their calls for the report
+    bool audible = false;                   // sound on the machine's output (windowed play)
     engine::PlatformKind platform = engine::HostPlatform();
 };
 

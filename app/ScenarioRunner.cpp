@@ -530,6 +530,16 @@ std::string ScenarioRunner::Execute(const Command& cmd) {
         }
         return {};
     }
+    case CommandKind::Screenshot: {
+        bool skipped = true;
+        const std::string reason =
+            input_.screenshot ? input_.screenshot(cmd.member, skipped) : "screenshot needs a display";
+        if (reason.empty() || !skipped)
+            return reason;
+        result_.skipped.push_back({cmd.line, cmd.source, cmd.member, reason});
+        out_ << file_ << ":" << cmd.line << ": screenshot " << cmd.member << " skipped: " << reason << "\n";
+        return {};
+    }
     }
     return "unknown command";
 }

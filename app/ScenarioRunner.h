@@ -36,6 +36,9 @@ struct InputHooks {
     // Virtual axes and buttons, held by the script until it lets go.
     std::function<void(const std::string& axis, float value)> axis;
     std::function<void(const std::string& button, bool held)> button;
+    // Saves the last frame as a PNG: "" when saved, else why not; `skipped` set means this
+    // run draws nothing (no display) and the step is listed as skipped. Unset: skipped.
+    std::function<std::string(const std::string& file, bool& skipped)> screenshot;
 };
 
 // One expectation that did not hold.

@@ -54,6 +54,8 @@ enum class CommandKind {
     Echo,      // print `text`
     Print,     // print what `probe` reads
     Expect,    // compare what `probe` reads with `value`
+    // Save the last frame drawn as a PNG; `member` is the file.
+    Screenshot,
 };
 
 // One command of a scenario script, as parsed.

@@ -533,10 +533,21 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, Command& out
     }
     if (w == "expect")
         return ParseExpect(args, out, error);
+    if (w == "screenshot") {
+        out.kind = CommandKind::Screenshot;
+        if (!arity(1, "screenshot FILE.png"))
+            return false;
+        out.member = args[0].text;
+        if (out.member.size() < 5 || out.member.substr(out.member.size() - 4) != ".png") {
+            error = "screenshot: expected a file name ending in .png, got '" + out.member + "'";
+            return false;
+        }
+        return true;
+    }
     isCommand = false;
     error = "unknown command '" + w +
             "' (expected wait, frames, load, call, set, click, slider, pointer, key, "
-            "button, axis, touch, mouse, echo, print or expect)";
+            "button, axis, touch, mouse, echo, print, expect or screenshot)";
     return false;
 }
 

@@ -206,6 +206,8 @@ std::unique_ptr<Window> Window::Open(World& world, const WindowSettings& setting
         flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (settings.hidden)
+        flags |= SDL_WINDOW_HIDDEN;
     std::string why;
     for (GraphicsApi api : tries) {
         SDL_GL_ResetAttributes();

@@ -20,6 +20,7 @@ struct WindowSettings {
     bool resizable = true;
     bool vsync = true; // wait for the display between frames
     bool fullscreen = false;
+    bool hidden = false;          // never shown: draws off screen only (screenshots)
     bool showFps = false;         // F3 toggles it
     bool pauseOnFocusLoss = true; // see Window::Paused
     GraphicsApi api = GraphicsApi::Auto;

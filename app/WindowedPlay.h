@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Window;
+class World;
+} // namespace engine
+
+namespace app {
+
+// What the executable opens a window for.
+enum class WindowUse {
+    Play,      // shown, 1280 x 720, resizable, pauses when it loses focus
+    OffScreen, // never shown, same size: draws frames for a script's screenshots
+};
+
+// Opens the game's window on `world` (drawing, events to its input and widgets); null with
+// `error` when there is no display or no usable OpenGL. `vsync` false lets frames run as
+// fast as they can (frame-rate measurements).
+std::unique_ptr<engine::Window> OpenGameWindow(engine::World& world, WindowUse use, bool vsync,
+                                               std::string& error);
+
+// Plays `world` in real time in `window` until it closes, the game quits or `frames` have
+// run (-1: no limit): each frame takes the events and the game controller, then runs with
+// the real frame time (at most 0.1 s). Returns the frames played.
+std::int64_t PlayInWindow(engine::World& world, engine::Window& window, std::int64_t frames);
+
+// Saves the last frame `world` drew as a PNG. "" when saved; else why not: with `skipped`
+// set when nothing draws here (no display), else the file cannot be written.
+std::string SaveFrame(engine::World& world, const std::string& file, bool& skipped);
+
+// Real time over a stretch of frames, for --fps-report.
+class FrameClock {
+public:
+    FrameClock();
+    // One line: frames, seconds, frames a second and milliseconds a frame, with `what`
+    // ("windowed 1280x720, OpenGL ...") after it.
+    void Report(std::int64_t frames, const std::string& what, std::ostream& out) const;
+
+private:
+    double start_ = 0.0;
+};
+
+} // namespace app
