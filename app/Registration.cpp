@@ -1,7 +1,7 @@
 #include "app/Registration.h"
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/anim/Animator.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -36,6 +36,7 @@
 #include "packages/minimap/Minimap.h"
 #include "packages/minimap/MinimapMarker.h"
 #include "packages/touchinput/VirtualInput.h"
+#include "packages/vehicle/VehicleTypes.h"
 
 #include <memory>
 
@@ -168,11 +169,12 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     engine::RegisterAudioTypes(world);
     engine::RegisterRenderTypes(world);
     engine::RegisterPhysicsTypes(world);
-    world.Types().Add<engine::Animator>();
+    engine::RegisterAnimTypes(world);
     // As minimap::RegisterMinimapTypes, whose file cannot be linked yet: it lacks the
     // reflection definitions these two need.
     world.Types().Add<minimap::Minimap>();
     world.Types().Add<minimap::MinimapMarker>();
+    vehicle::RegisterVehicleTypes(world);
     RegisterCoreTypes(world);
     RegisterServicesTypes(world);
     RegisterLevelTypes(world);
