@@ -35,6 +35,7 @@
 #include "packages/leaderboard/RecordingLeaderboard.h"
 #include "packages/minimap/Minimap.h"
 #include "packages/minimap/MinimapMarker.h"
+#include "packages/touchinput/TouchInputTypes.h"
 #include "packages/touchinput/VirtualInput.h"
 #include "packages/vehicle/VehicleTypes.h"
 
@@ -175,6 +176,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     world.Types().Add<minimap::Minimap>();
     world.Types().Add<minimap::MinimapMarker>();
     vehicle::RegisterVehicleTypes(world);
+    touchinput::RegisterTouchInputTypes(world);
     RegisterCoreTypes(world);
     RegisterServicesTypes(world);
     RegisterLevelTypes(world);

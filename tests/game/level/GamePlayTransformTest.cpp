@@ -21,6 +21,7 @@
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "packages/minimap/MinimapMarker.h"
+#include "packages/touchinput/TouchInputTypes.h"
 #include "packages/touchinput/VirtualInput.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleTypes.h"
@@ -75,6 +76,7 @@ public:
         RegisterLevelTypes(world);
         RegisterPlayerTypes(world);
         vehicle::RegisterVehicleTypes(world);
+        touchinput::RegisterTouchInputTypes(world);
 
         std::string error;
         loaded = assets.LoadFile(content / "assets.json", error) && scenes->LoadNow(GamePlayIndex, error);

@@ -1,0 +1,25 @@
+#include "packages/touchinput/VirtualButtonEvent.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "packages/touchinput/VirtualInput.h"
+
+namespace touchinput {
+
+void VirtualButtonEvent::Describe(engine::TypeBuilder<VirtualButtonEvent>& type) {
+    type.Field("button", &VirtualButtonEvent::button)
+        .Field("click", &VirtualButtonEvent::click)
+        .Field("onDown", &VirtualButtonEvent::onDown);
+}
+
+void VirtualButtonEvent::Update() {
+    const auto* input = GetWorld().GetSystem<VirtualInput>();
+    if (!input || !input->GetButtonDown(button))
+        return;
+    if (engine::Button* target = click.Get())
+        target->Click();
+    onDown.Invoke(GetWorld());
+}
+
+} // namespace touchinput
