@@ -6,6 +6,7 @@
 #include "game/level/LevelArchitecture.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PanelSwitch.h"
+#include "game/level/TutorialZone.h"
 #include "game/level/TypeWriterEffect.h"
 
 void RegisterLevelTypes(engine::World& world) {
@@ -14,5 +15,6 @@ void RegisterLevelTypes(engine::World& world) {
     world.Types().Add<TypeWriterEffect>();
     world.Types().Add<GameTutorial>();
     world.Types().Add<PanelSwitch>();
+    world.Types().Add<TutorialZone>();
     SingletonPatternBase::SetWorld(&world);
 }
