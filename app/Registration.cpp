@@ -33,8 +33,7 @@
 #include "packages/analytics/RecordingAnalytics.h"
 #include "packages/leaderboard/LocalLeaderboard.h"
 #include "packages/leaderboard/RecordingLeaderboard.h"
-#include "packages/minimap/Minimap.h"
-#include "packages/minimap/MinimapMarker.h"
+#include "packages/minimap/MinimapTypes.h"
 #include "packages/touchinput/TouchInputTypes.h"
 #include "packages/touchinput/VirtualInput.h"
 #include "packages/vehicle/VehicleTypes.h"
@@ -171,10 +170,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     engine::RegisterRenderTypes(world);
     engine::RegisterPhysicsTypes(world);
     engine::RegisterAnimTypes(world);
-    // As minimap::RegisterMinimapTypes, whose file cannot be linked yet: it lacks the
-    // reflection definitions these two need.
-    world.Types().Add<minimap::Minimap>();
-    world.Types().Add<minimap::MinimapMarker>();
+    minimap::RegisterMinimapTypes(world);
     vehicle::RegisterVehicleTypes(world);
     touchinput::RegisterTouchInputTypes(world);
     RegisterCoreTypes(world);

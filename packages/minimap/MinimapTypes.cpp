@@ -1,5 +1,6 @@
 #include "packages/minimap/MinimapTypes.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "packages/minimap/Minimap.h"
 #include "packages/minimap/MinimapMarker.h"
