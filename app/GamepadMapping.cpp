@@ -20,13 +20,12 @@ GamepadMapping::GamepadMapping(engine::World& world) : world_(world) {
         return a.axis == GamepadAxis::RightX || a.axis == GamepadAxis::RightY;
     });
     // Start goes through the front end and answers the gameplay panels: the splash, the
-    // consent prompt, play, select, then the level's instruction, tutorial and result
+    // consent prompt, play, select, then the level's instruction and result
     // panels; in play it pauses and, paused, resumes.
     clicks = {
         {GamepadButton::Start,
-         {"TapToPlay", "AcceptButton", "InstructionOkButton", "Tutorial Answer 1", "Tutorial Answer 2",
-          "Tutorial Answer 3", "ResumeButton", "ScoreUploadOkButton", "NextButton", "NotEnoughOkButton",
-          "SelectButton", "PlayButton", "PauseButton"}},
+         {"TapToPlay", "AcceptButton", "InstructionOkButton", "ResumeButton", "ScoreUploadOkButton",
+          "NextButton", "NotEnoughOkButton", "SelectButton", "PlayButton", "PauseButton"}},
         {GamepadButton::North, {"TransformButton"}},
         {GamepadButton::DpadLeft, {"LeftButton"}},
         {GamepadButton::DpadRight, {"RightButton"}},
