@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/SingletonPatternBase.h"
+#include "game/level/DamageZone.h"
 #include "game/level/GameTutorial.h"
 #include "game/level/LevelArchitecture.h"
 #include "game/level/LevelManager.h"
@@ -16,5 +17,6 @@ void RegisterLevelTypes(engine::World& world) {
     world.Types().Add<GameTutorial>();
     world.Types().Add<PanelSwitch>();
     world.Types().Add<TutorialZone>();
+    world.Types().Add<DamageZone>();
     SingletonPatternBase::SetWorld(&world);
 }
