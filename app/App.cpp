@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/window/Window.h"
+#include "game/core/GameManager.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -201,6 +202,11 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (auto fault = runner.Check(script))
         return bad(fault->What());
 
+    if (options.level > 0) {
+        // As if the level selection had chosen it in this run.
+        GameManager::Instance()->CurrentLevel = options.level;
+        GameManager::Instance()->SessionStatus = 1;
+    }
     if (!modules.scenes->LoadNow(options.scene, error))
         return bad(error);
 

@@ -52,6 +52,13 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
                 error = "--scene: expected a build index (0 or more), got '" + v + "'";
                 return false;
             }
+        } else if (flag == "--level") {
+            if (!value(v))
+                return false;
+            if (!Whole(v, out.level) || out.level < 1) {
+                error = "--level: expected a level number (1 or more), got '" + v + "'";
+                return false;
+            }
         } else if (flag == "--script") {
             if (!value(out.script))
                 return false;
@@ -117,6 +124,7 @@ std::string Options::Help() {
            "  --headless              run without a window, with a fixed frame time\n"
            "  --data-dir DIR          keep the profile and logs in DIR\n"
            "  --scene N               start in the scene with build index N (default 0)\n"
+           "  --level N               start the session with level N chosen, as the level selection does\n"
            "  --script FILE           play a scenario script (see docs/scenarios.md)\n"
            "  --report FILE           write the run's report (JSON) to FILE\n"
            "  --seed N                seed for the random source (default 1)\n"

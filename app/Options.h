@@ -16,6 +16,7 @@ struct Options {
     bool fpsReport = false;   // print real frames per second at the end; no vsync
     std::string dataDir;      // empty: the default data directory
     int scene = 0;            // start scene, build index
+    int level = 0;            // 0: none; else the level the session starts with, from 1
     std::string script;       // empty: none
     std::string report;       // empty: none
     std::uint64_t seed = 1;   // random source

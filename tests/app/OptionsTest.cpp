@@ -31,7 +31,9 @@ TEST(Options, ReadsEveryFlag) {
                                 "--scene-file",
                                 "1=m.json",
                                 "--content-dir",
-                                "c"},
+                                "c",
+                                "--level",
+                                "4"},
                                o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -46,6 +48,7 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(o.sceneFiles[0], (std::pair<int, std::string>{4, "levels/a.json"}));
     EXPECT_EQ(o.sceneFiles[1], (std::pair<int, std::string>{1, "m.json"}));
     EXPECT_EQ(o.contentDir, "c");
+    EXPECT_EQ(o.level, 4);
 }
 
 TEST(Options, DefaultsWithoutFlags) {
@@ -80,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlags{{"--fly"}, "unknown flag '--fly'"}, BadFlags{{"--scene"}, "--scene: expected a value"},
         BadFlags{{"--scene", "-1"}, "--scene: expected a build index"},
         BadFlags{{"--scene", "two"}, "--scene: expected a build index"},
+        BadFlags{{"--level", "0"}, "--level: expected a level number"},
         BadFlags{{"--fps", "0"}, "--fps: expected a whole number from 4 to 1000"},
         BadFlags{{"--fps", "3"}, "--fps: expected a whole number from 4 to 1000"},
         BadFlags{{"--fps", "60.5"}, "--fps: expected"}, BadFlags{{"--frames", "-5"}, "--frames: expected"},
