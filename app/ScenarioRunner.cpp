@@ -208,30 +208,40 @@ std::string ScenarioRunner::FindComponent(const std::string& object, const std::
     return {};
 }
 
+std::string ScenarioRunner::FindFieldOwner(bool singleton, const std::string& object,
+                                           const std::string& typeName, const engine::TypeInfo*& type,
+                                           void*& instance) const {
+    std::string error;
+    if (singleton) {
+        const auto* s = world_.Types().FindSingleton(typeName);
+        if (!s)
+            return "unknown singleton '" + typeName + "'";
+        type = s->type;
+        instance = SingletonInstance(*s, error);
+        return instance ? std::string() : error;
+    }
+    engine::Component* component = nullptr;
+    engine::GameObject* owner = nullptr;
+    error = FindComponent(object, typeName, component, owner);
+    if (!error.empty())
+        return error;
+    type = component ? &component->Type() : ObjectFields::Find(typeName);
+    // Reflected accessors expect the complete object, which differs from the Component
+    // base when a type lists another base first.
+    instance = component ? dynamic_cast<void*>(component) : static_cast<void*>(owner);
+    return {};
+}
+
 std::string ScenarioRunner::ReadField(const Probe& probe, Json& out) const {
     FieldPath path;
     std::string error;
     if (!FieldPath::Parse(probe.path, path, error))
         return error;
     const engine::TypeInfo* type = nullptr;
-    const void* instance = nullptr;
-    if (probe.kind == ProbeKind::Singleton) {
-        const auto* s = world_.Types().FindSingleton(probe.component);
-        if (!s)
-            return "unknown singleton '" + probe.component + "'";
-        type = s->type;
-        instance = SingletonInstance(*s, error);
-        if (!instance)
-            return error;
-    } else {
-        engine::Component* component = nullptr;
-        engine::GameObject* owner = nullptr;
-        error = FindComponent(probe.object, probe.component, component, owner);
-        if (!error.empty())
-            return error;
-        type = component ? &component->Type() : ObjectFields::Find(probe.component);
-        instance = component ? static_cast<const void*>(component) : static_cast<const void*>(owner);
-    }
+    void* instance = nullptr;
+    error = FindFieldOwner(probe.kind == ProbeKind::Singleton, probe.object, probe.component, type, instance);
+    if (!error.empty())
+        return error;
     const engine::FieldInfo* f = type->FindField(path.Field());
     if (!f)
         return type->name + " has no field '" + path.Field() + "' (its fields: " + FieldNames(*type) + ")";
@@ -255,23 +265,9 @@ std::string ScenarioRunner::WriteField(const Command& cmd) {
         return error;
     const engine::TypeInfo* type = nullptr;
     void* instance = nullptr;
-    if (cmd.singleton) {
-        const auto* s = world_.Types().FindSingleton(cmd.component);
-        if (!s)
-            return "unknown singleton '" + cmd.component + "'";
-        type = s->type;
-        instance = SingletonInstance(*s, error);
-        if (!instance)
-            return error;
-    } else {
-        engine::Component* component = nullptr;
-        engine::GameObject* owner = nullptr;
-        error = FindComponent(cmd.object, cmd.component, component, owner);
-        if (!error.empty())
-            return error;
-        type = component ? &component->Type() : ObjectFields::Find(cmd.component);
-        instance = component ? static_cast<void*>(component) : static_cast<void*>(owner);
-    }
+    error = FindFieldOwner(cmd.singleton, cmd.object, cmd.component, type, instance);
+    if (!error.empty())
+        return error;
     const engine::FieldInfo* f = type->FindField(path.Field());
     if (!f)
         return type->name + " has no field '" + path.Field() + "' (its fields: " + FieldNames(*type) + ")";

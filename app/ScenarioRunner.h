@@ -16,6 +16,7 @@ class Component;
 class GameObject;
 class SceneManager;
 class World;
+struct TypeInfo;
 } // namespace engine
 
 namespace app {
@@ -110,6 +111,10 @@ private:
     std::string FindObject(const std::string& name, engine::GameObject*& out) const;
     std::string FindComponent(const std::string& object, const std::string& type,
                               engine::Component*& component, engine::GameObject*& owner) const;
+    // The reflected type and instance a field probe or write names: a singleton, a component
+    // (by object and type, or by type alone) or an object's own fields.
+    std::string FindFieldOwner(bool singleton, const std::string& object, const std::string& typeName,
+                               const engine::TypeInfo*& type, void*& instance) const;
     std::string ReadField(const Probe& probe, Json& out) const;
     std::string WriteField(const Command& cmd);
     std::string Pointer(const Command& cmd, const std::function<std::string(engine::GameObject&)>& hook,
