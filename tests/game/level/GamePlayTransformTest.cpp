@@ -79,7 +79,8 @@ public:
         touchinput::RegisterTouchInputTypes(world);
 
         std::string error;
-        loaded = assets.LoadFile(content / "assets.json", error) && scenes->LoadNow(GamePlayIndex, error);
+        loaded = assets.LoadFile(content / "assets.json", error) &&
+                 assets.LoadTemplates(content / "prefabs", error) && scenes->LoadNow(GamePlayIndex, error);
         loadError = error;
     }
     ~GamePlayScene() {
