@@ -1,7 +1,7 @@
 #include "app/Registration.h"
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/MixerAudioBackend.h"

@@ -1,7 +1,7 @@
-#include <benchmark/benchmark.h>
-
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

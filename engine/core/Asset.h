@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/Object.h"
+
+#include <string>
 
 namespace engine {
 

@@ -5,11 +5,19 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-World& Component::GetWorld() const { return owner_->GetWorld(); }
-const GameTime& Component::Time() const { return owner_->GetWorld().Time(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
+const GameTime& Component::Time() const {
+    return owner_->GetWorld().Time();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && !removed_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !removed_ && owner_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
@@ -84,8 +92,12 @@ RoutineId Component::StartCoroutine(Routine routine) {
     return GetWorld().GetScheduler().Start(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineId id) { GetWorld().GetScheduler().Stop(id); }
-void Component::StopAllCoroutines() { GetWorld().GetScheduler().StopAll(*this); }
+void Component::StopCoroutine(RoutineId id) {
+    GetWorld().GetScheduler().Stop(id);
+}
+void Component::StopAllCoroutines() {
+    GetWorld().GetScheduler().StopAll(*this);
+}
 
 void Component::Invoke(std::string name, std::function<void()> call, float delay) {
     GetWorld().GetScheduler().AddCall(*this, std::move(name), std::move(call), delay, -1.0f);
@@ -95,8 +107,14 @@ void Component::InvokeRepeating(std::string name, std::function<void()> call, fl
     GetWorld().GetScheduler().AddCall(*this, std::move(name), std::move(call), delay, rate);
 }
 
-void Component::CancelInvoke() { GetWorld().GetScheduler().CancelCalls(*this, nullptr); }
-void Component::CancelInvoke(const std::string& name) { GetWorld().GetScheduler().CancelCalls(*this, &name); }
-bool Component::IsInvoking(const std::string& name) const { return GetWorld().GetScheduler().HasCall(*this, name); }
+void Component::CancelInvoke() {
+    GetWorld().GetScheduler().CancelCalls(*this, nullptr);
+}
+void Component::CancelInvoke(const std::string& name) {
+    GetWorld().GetScheduler().CancelCalls(*this, &name);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return GetWorld().GetScheduler().HasCall(*this, name);
+}
 
 } // namespace engine

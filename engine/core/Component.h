@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 
@@ -75,8 +75,8 @@ private:
     friend class World;
     friend class ComponentList;
 
-    void EnterActive();  // the object became active in the hierarchy
-    void LeaveActive();  // the object stops being active in the hierarchy
+    void EnterActive(); // the object became active in the hierarchy
+    void LeaveActive(); // the object stops being active in the hierarchy
     void JoinLists();
     void LeaveLists();
 
@@ -86,8 +86,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;       // enabled and active: in the frame lists
-    bool removed_ = false;    // marked for removal at end of frame
+    bool live_ = false;    // enabled and active: in the frame lists
+    bool removed_ = false; // marked for removal at end of frame
     bool startQueued_ = false;
     int fixedSlot_ = -1;
     int updateSlot_ = -1;

@@ -20,6 +20,8 @@ void ThrowMissingReference(const char* typeName) {
                                 " is missing (never set or destroyed)");
 }
 
-std::string ReadableTypeName(const std::type_info& type) { return Demangle(type.name()); }
+std::string ReadableTypeName(const std::type_info& type) {
+    return Demangle(type.name());
+}
 
 } // namespace engine

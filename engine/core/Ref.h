@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/core/Object.h"
+
 #include <concepts>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
-
-#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -35,8 +35,7 @@ public:
     }
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     // The object, or null when it is absent.
     T* Get() const { return life_.expired() ? nullptr : ptr_; }

@@ -1,14 +1,5 @@
 #pragma once
 
-#include <cfloat>
-#include <climits>
-#include <cmath>
-#include <concepts>
-#include <string>
-#include <type_traits>
-#include <typeinfo>
-#include <vector>
-
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +8,15 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <concepts>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 // Field reflection: one list per type serves scene loading, validation, the scenario
 // runner and the report. A type takes part by declaring
@@ -36,7 +36,9 @@ inline std::string Kind(const Json& v) {
     return std::string(v.type_name()) + " " + v.dump();
 }
 template <class T>
-concept Described = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Described = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 template <class T>
 concept Record = Described<T> && !std::derived_from<T, Component> && std::is_default_constructible_v<T>;
 } // namespace detail
@@ -174,7 +176,7 @@ template <> struct FieldCodec<Color> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static constexpr const char* Name() { return "integer"; }
     static Json Get(const E& v) { return static_cast<int>(v); }
@@ -209,7 +211,7 @@ template <> struct FieldCodec<Ref<GameObject>> {
 
 // A reference to a component is written as the id of the object that carries it.
 template <class C>
-    requires std::derived_from<C, Component>
+requires std::derived_from<C, Component>
 struct FieldCodec<Ref<C>> {
     static constexpr const char* Name() { return "object id or null"; }
     static Json Get(const Ref<C>& r) {
@@ -235,7 +237,7 @@ struct FieldCodec<Ref<C>> {
 
 // A shared asset is written as its name.
 template <class A>
-    requires std::derived_from<A, Asset>
+requires std::derived_from<A, Asset>
 struct FieldCodec<Ref<A>> {
     static constexpr const char* Name() { return "asset name or null"; }
     static Json Get(const Ref<A>& r) {
@@ -326,11 +328,9 @@ public:
 
     // A plain field, written by files and scripts.
     template <class M, class C>
-        requires std::derived_from<T, C>
-    TypeBuilder& Field(std::string name, M C::*member) {
+    requires std::derived_from<T, C> TypeBuilder& Field(std::string name, M C::*member) {
         info_.fields.push_back(FieldInfo{
-            std::move(name),
-            FieldCodec<M>::Name(),
+            std::move(name), FieldCodec<M>::Name(),
             [member](const void* p) { return FieldCodec<M>::Get(static_cast<const T*>(p)->*member); },
             [member](void* p, const Json& v, RefResolver& r) {
                 return FieldCodec<M>::Set(static_cast<T*>(p)->*member, v, r);
@@ -340,8 +340,8 @@ public:
     }
     // A value read through a getter and written through a setter (which may act).
     template <class M, class C, class S>
-        requires std::derived_from<T, C>
-    TypeBuilder& Property(std::string name, M (C::*getter)() const, void (S::*setter)(M)) {
+    requires std::derived_from<T, C> TypeBuilder& Property(std::string name, M (C::*getter)() const,
+                                                           void (S::*setter)(M)) {
         using V = std::remove_cvref_t<M>;
         info_.fields.push_back(FieldInfo{
             std::move(name), FieldCodec<V>::Name(),
@@ -358,8 +358,7 @@ public:
     }
     // A value scripts and reports may read but nothing may write.
     template <class M, class C>
-        requires std::derived_from<T, C>
-    TypeBuilder& ReadOnly(std::string name, M (C::*getter)() const) {
+    requires std::derived_from<T, C> TypeBuilder& ReadOnly(std::string name, M (C::*getter)() const) {
         using V = std::remove_cvref_t<M>;
         info_.fields.push_back(FieldInfo{
             std::move(name), FieldCodec<V>::Name(),
@@ -369,8 +368,7 @@ public:
     }
     // A public operation without an argument.
     template <class R, class C>
-        requires std::derived_from<T, C>
-    TypeBuilder& Operation(std::string name, R (C::*fn)()) {
+    requires std::derived_from<T, C> TypeBuilder& Operation(std::string name, R (C::*fn)()) {
         info_.operations.push_back(OperationInfo{
             std::move(name), "",
             [fn](Component& target, const Json& arg, RefResolver&, std::function<void()>& call) {
@@ -379,15 +377,16 @@ public:
                 Ref<T> ref(dynamic_cast<T*>(&target));
                 if (!ref)
                     return detail::NotA<T>(target);
-                call = [ref, fn] { (ref.Required().*fn)(); };
+                call = [ref, fn] {
+                    (ref.Required().*fn)();
+                };
                 return std::string();
             }});
         return *this;
     }
     // A public operation with one argument, given in the binding or the script.
     template <class R, class C, class A>
-        requires std::derived_from<T, C>
-    TypeBuilder& Operation(std::string name, R (C::*fn)(A)) {
+    requires std::derived_from<T, C> TypeBuilder& Operation(std::string name, R (C::*fn)(A)) {
         using V = std::remove_cvref_t<A>;
         info_.operations.push_back(OperationInfo{
             std::move(name), FieldCodec<V>::Name(),
@@ -399,7 +398,9 @@ public:
                 Ref<T> ref(dynamic_cast<T*>(&target));
                 if (!ref)
                     return detail::NotA<T>(target);
-                call = [ref, fn, value] { (ref.Required().*fn)(value); };
+                call = [ref, fn, value] {
+                    (ref.Required().*fn)(value);
+                };
                 return std::string();
             }});
         return *this;
@@ -422,7 +423,9 @@ template <class T> TypeInfo BuildTypeInfo() {
     }
     if constexpr (std::derived_from<T, Component> && std::is_default_constructible_v<T> &&
                   !std::is_abstract_v<T>)
-        info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info.create = [] {
+            return std::unique_ptr<Component>(std::make_unique<T>());
+        };
     if constexpr (std::derived_from<T, Component>) {
         // A hook the type hides (a protected or private override) cannot be inspected from
         // here; it counts as overridden so it is still called.

@@ -71,7 +71,9 @@ inline detail::WaitAwaiter Wait(float seconds) {
     return {WaitRequest{WaitRequest::Kind::Seconds, seconds, {}}};
 }
 // co_await NextFrame(): resume on the next frame, even at time scale 0.
-inline detail::WaitAwaiter NextFrame() { return {WaitRequest{WaitRequest::Kind::NextFrame, 0.0f, {}}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitRequest{WaitRequest::Kind::NextFrame, 0.0f, {}}};
+}
 // co_await WaitUntil(p): resume on the first later frame at which p() holds.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {WaitRequest{WaitRequest::Kind::Until, 0.0f, std::move(predicate)}};

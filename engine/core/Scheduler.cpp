@@ -1,8 +1,8 @@
 #include "engine/core/Scheduler.h"
 
-#include <algorithm>
-
 #include "engine/core/World.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -18,7 +18,8 @@ Scheduler::~Scheduler() {
             r->handle.destroy();
 }
 
-void Scheduler::AddCall(Component& owner, std::string name, std::function<void()> call, float delay, float rate) {
+void Scheduler::AddCall(Component& owner, std::string name, std::function<void()> call, float delay,
+                        float rate) {
     calls_.push_back(Call{&owner, owner.LifeHandle(), std::move(name), std::move(call),
                           world_.Time().time + static_cast<double>(std::max(0.0f, delay)), rate});
 }
@@ -35,7 +36,8 @@ bool Scheduler::HasCall(const Component& owner, const std::string& name) const {
 }
 
 void Scheduler::AddDestroy(Object& target, float delay) {
-    destroys_.push_back(DelayedDestroy{&target, target.LifeHandle(), world_.Time().time + static_cast<double>(delay)});
+    destroys_.push_back(
+        DelayedDestroy{&target, target.LifeHandle(), world_.Time().time + static_cast<double>(delay)});
 }
 
 void Scheduler::RunCalls() {
@@ -137,10 +139,12 @@ bool Scheduler::Due(const Running& r) const {
         return false;
     const WaitRequest& w = r.handle.promise().wait;
     switch (w.kind) {
-    case WaitRequest::Kind::NextFrame: return true;
+    case WaitRequest::Kind::NextFrame:
+        return true;
     case WaitRequest::Kind::Seconds:
         return t.time > r.waitStart && t.time - r.waitStart + TimeEpsilon >= static_cast<double>(w.seconds);
-    case WaitRequest::Kind::Until: return !w.until || w.until();
+    case WaitRequest::Kind::Until:
+        return !w.until || w.until();
     }
     return true;
 }

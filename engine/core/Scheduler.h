@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 

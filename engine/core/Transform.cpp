@@ -6,7 +6,9 @@ namespace engine {
 
 namespace {
 Vector3 DivideSafe(const Vector3& v, const Vector3& s) {
-    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    auto div = [](float a, float b) {
+        return b == 0.0f ? 0.0f : a / b;
+    };
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
 } // namespace

@@ -53,7 +53,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::function<std::unique_ptr<Component>()> create; // components only
-    unsigned char callbacks = 0;                         // components only: CallbackMask of the overridden hooks
+    unsigned char callbacks = 0; // components only: CallbackMask of the overridden hooks
 
     const FieldInfo* FindField(std::string_view fieldName) const {
         for (const auto& f : fields)

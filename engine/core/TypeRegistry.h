@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/TypeInfo.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
@@ -36,7 +36,9 @@ public:
     }
 
     template <class T> void AddSingleton(std::string name, std::function<T*()> instance) {
-        singletons_.push_back({std::move(name), &TypeOf<T>(), [instance] { return static_cast<void*>(instance()); }});
+        singletons_.push_back({std::move(name), &TypeOf<T>(), [instance] {
+                                   return static_cast<void*>(instance());
+                               }});
     }
     const std::vector<Singleton>& Singletons() const { return singletons_; }
     const Singleton* FindSingleton(std::string_view name) const {

@@ -1,12 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <typeindex>
-#include <vector>
-
 #include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameTime.h"
@@ -15,6 +8,13 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/System.h"
 #include "engine/core/TypeRegistry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
 
 namespace engine {
 

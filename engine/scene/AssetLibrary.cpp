@@ -1,12 +1,12 @@
 #include "engine/scene/AssetLibrary.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/ErrorList.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/Template.h"
+
+#include <algorithm>
 
 namespace engine {
 

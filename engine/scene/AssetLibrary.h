@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/core/Asset.h"
+#include "engine/core/System.h"
+#include "engine/core/TypeInfo.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -7,10 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Asset.h"
-#include "engine/core/System.h"
-#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

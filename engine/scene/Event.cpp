@@ -1,10 +1,10 @@
 #include "engine/scene/Event.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "engine/core/World.h"
 #include "engine/scene/ErrorList.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace engine {
 

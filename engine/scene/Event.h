@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Reflection.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/core/Reflection.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "engine/scene/JsonFile.h"
 
+#include "engine/scene/ErrorList.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
-
-#include "engine/scene/ErrorList.h"
 
 namespace engine {
 

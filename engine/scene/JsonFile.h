@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/TypeInfo.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

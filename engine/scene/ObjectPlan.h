@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/core/Quaternion.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/Vector3.h"
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/core/Quaternion.h"
-#include "engine/core/TypeInfo.h"
-#include "engine/core/Vector3.h"
 
 // A scene or template file after it was read and checked against the registered types:
 // everything needed to build its objects, nothing that needs a World. Read once, built as

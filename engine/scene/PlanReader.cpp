@@ -1,12 +1,12 @@
 #include "engine/scene/PlanReader.h"
 
-#include <algorithm>
-#include <functional>
-#include <map>
-
 #include "engine/core/Reflection.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/Template.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
 
 namespace engine {
 

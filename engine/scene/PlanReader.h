@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "engine/core/TypeInfo.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/ErrorList.h"
 #include "engine/scene/ObjectPlan.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeInfo.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/GameObject.h"
-#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

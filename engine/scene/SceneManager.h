@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/System.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/System.h"
 
 namespace engine {
 
@@ -68,7 +68,7 @@ public:
     std::shared_ptr<SceneLoadHandle> LoadSceneAsync(int buildIndex);
     std::shared_ptr<SceneLoadHandle> LoadSceneAsync(std::string_view name);
 
-    int ActiveSceneIndex() const;           // -1 before the first load
+    int ActiveSceneIndex() const; // -1 before the first load
     const std::string& ActiveSceneName() const;
     int SceneCountInBuild() const;
     const SceneEntry* Entry(int buildIndex) const;

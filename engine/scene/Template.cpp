@@ -1,12 +1,12 @@
 #include "engine/scene/Template.h"
 
-#include <stdexcept>
-
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/ErrorList.h"
 #include "engine/scene/PlanReader.h"
 #include "engine/scene/TreeBuilder.h"
+
+#include <stdexcept>
 
 namespace engine {
 

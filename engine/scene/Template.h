@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/core/Asset.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/Vector3.h"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/scene/TreeBuilder.h"
 
-#include <map>
-
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
+
+#include <map>
 
 namespace engine {
 

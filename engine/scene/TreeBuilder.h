@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/scene/ErrorList.h"
 #include "engine/scene/ObjectPlan.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/render/gl/ShaderSources.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace engine::gl {

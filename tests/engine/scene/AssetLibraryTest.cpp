@@ -1,8 +1,9 @@
+#include "engine/scene/AssetLibrary.h"
+
+#include "tests/engine/scene/SceneTestTypes.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "engine/scene/AssetLibrary.h"
-#include "tests/engine/scene/SceneTestTypes.h"
 
 namespace scenetest {
 namespace {

@@ -1,16 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/core/Color.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -18,6 +7,16 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 // Small component, record and asset types for the scene tests.
 namespace scenetest {

@@ -1,9 +1,10 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "engine/scene/Template.h"
 
 #include "engine/scene/SceneFile.h"
-#include "engine/scene/Template.h"
 #include "tests/engine/scene/SceneTestTypes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace scenetest {
 namespace {
