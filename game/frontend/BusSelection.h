@@ -19,7 +19,7 @@ public:
     static void Describe(engine::TypeBuilder<BusSelection>& type);
 
     std::vector<engine::Ref<engine::GameObject>> buses; // display model of robot n at n - 1
-    std::vector<engine::Ref<engine::GameObject>> specs; // specification panels, same order
+    std::vector<engine::Ref<engine::GameObject>> specs; // robot detail panels (figures and gun), same order
     std::vector<int> prices;                            // coins, same order
     engine::Ref<engine::GameObject> lockImage;          // shown while the robot on show is not owned
     engine::Ref<engine::GameObject> buyButton;

@@ -29,13 +29,13 @@ protected:
         selection_ = &root->AddComponent<BusSelection>();
         for (int n = 1; n <= GetParam().robots; ++n) {
             engine::GameObject& bus = add("Bus" + std::to_string(n));
-            engine::GameObject& spec = add("Spec" + std::to_string(n));
+            engine::GameObject& panel = add("Details" + std::to_string(n));
             bus.SetActive(n == 1);
-            spec.SetActive(n == 1);
+            panel.SetActive(n == 1);
             buses_.push_back(&bus);
-            specs_.push_back(&spec);
+            specs_.push_back(&panel);
             selection_->buses.emplace_back(&bus);
-            selection_->specs.emplace_back(&spec);
+            selection_->specs.emplace_back(&panel);
             selection_->prices.push_back(100 * n);
         }
         selection_->lockImage = &add("Lock");

@@ -264,7 +264,7 @@ private:
         object.AddComponent<engine::AudioSource>().clip = &clip;
         return object;
     }
-    void AddLevel(const LevelSpec& spec, int number) {
+    void AddLevel(const LevelSpec& setup, int number) {
         const std::string name = "Level " + std::to_string(number);
         LevelObjects objects;
         objects.root = &Hidden(name);
@@ -272,15 +272,15 @@ private:
         objects.spawn->GetTransform().SetPosition({10.0f * static_cast<float>(number), 0.5f, -3.0f});
         objects.spawn->GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
         auto& arch = objects.root->AddComponent<LevelArchitecture>();
-        if (spec.cutscene) {
+        if (setup.cutscene) {
             objects.cutscene = &Hidden(name + " cutscene", objects.root);
             objects.hiddenInCutscene = &world.CreateObject(name + " props", objects.root);
             arch.cutscene = objects.cutscene;
-            arch.cutsceneTime = spec.cutsceneTime;
+            arch.cutsceneTime = setup.cutsceneTime;
             arch.haveCutscene = true;
             arch.DisableOnCutscene = {objects.hiddenInCutscene};
         }
-        if (spec.towJob) {
+        if (setup.towJob) {
             objects.pickPoint = &world.CreateObject(name + " pick point", objects.root);
             PickPointData job;
             job.PickPoint = objects.pickPoint;
@@ -290,12 +290,12 @@ private:
         Level_Data data;
         data.LevelObject = objects.root;
         data.SpawnPoint = objects.spawn;
-        data.Objective = spec.objective;
-        data.isTimeBased = spec.timeBased;
-        data.LevelTime = spec.time;
+        data.Objective = setup.objective;
+        data.isTimeBased = setup.timeBased;
+        data.LevelTime = setup.time;
         data.Instruction = "Instruction of " + name;
-        data.coins = spec.coins;
-        if (spec.spot) {
+        data.coins = setup.coins;
+        if (setup.spot) {
             objects.spot = &Hidden(name + " spot", objects.root);
             data.spot = objects.spot;
         }
