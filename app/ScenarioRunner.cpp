@@ -451,6 +451,16 @@ std::string ScenarioRunner::Execute(const Command& cmd) {
         input_.key(cmd.member, down);
         return {};
     }
+    case CommandKind::Teleport: {
+        engine::GameObject* target = nullptr;
+        auto error = FindObject(cmd.object, target);
+        if (!error.empty())
+            return error;
+        // A moved transform is a teleport for the physics too: bodies follow it at the next step.
+        target->GetTransform().SetPosition(
+            {cmd.value[0].get<float>(), cmd.value[1].get<float>(), cmd.value[2].get<float>()});
+        return {};
+    }
     case CommandKind::MouseMove:
         if (!input_.mouseMove)
             return "mouse: this build has no input module to take it";

@@ -51,6 +51,7 @@ enum class CommandKind {
     ButtonUp,
     Touch,     // finger `count`: phase `member` (down, move, up) at `value` [x, y] (null: where it was)
     MouseMove, // move the mouse by `value` [dx, dy] pixels
+    Teleport,  // put `object` at the world position `value` [x, y, z]
     Echo,      // print `text`
     Print,     // print what `probe` reads
     Expect,    // compare what `probe` reads with `value`
@@ -65,7 +66,7 @@ struct Command {
     std::string source;     // the line as written, without comment and outer blanks
     double seconds = 0.0;   // Wait
     std::int64_t count = 0; // Frames; Touch: finger id
-    std::string object;     // Call, Set, Click, Slider, Pointer*: object name
+    std::string object;     // Call, Set, Click, Slider, Pointer*, Teleport: object name
     std::string component;  // Call, Set: component type, or singleton name when `singleton`
     std::string
         member; // Call: operation; Set: field path; Key*, Axis, Button*: name; Touch: phase; Echo: text

@@ -502,6 +502,26 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, Command& out
         }
         return true;
     }
+    if (w == "teleport") {
+        out.kind = CommandKind::Teleport;
+        if (args.size() != 4) {
+            error = "expected teleport OBJECT X Y Z";
+            return false;
+        }
+        out.object = args[0].text;
+        out.value = Json::array();
+        for (std::size_t i = 1; i < 4; ++i) {
+            Json n;
+            if (!ParseValue(args[i], n, error))
+                return false;
+            if (!n.is_number()) {
+                error = "teleport: expected a number for the position, got " + n.dump();
+                return false;
+            }
+            out.value.push_back(n);
+        }
+        return true;
+    }
     if (w == "mouse") {
         out.kind = CommandKind::MouseMove;
         if (args.size() != 2 || !IsWord(args[0], "move")) {
@@ -547,7 +567,7 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, Command& out
     isCommand = false;
     error = "unknown command '" + w +
             "' (expected wait, frames, load, call, set, click, slider, pointer, key, "
-            "button, axis, touch, mouse, echo, print, expect or screenshot)";
+            "button, axis, touch, mouse, teleport, echo, print, expect or screenshot)";
     return false;
 }
 
