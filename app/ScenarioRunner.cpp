@@ -7,6 +7,8 @@
 #include "app/ScriptParser.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneManager.h"
 
 #include <cmath>
@@ -332,6 +334,15 @@ std::string ScenarioRunner::Evaluate(const Probe& probe, const Json& expected, J
     case ProbeKind::Field:
     case ProbeKind::Singleton:
         return ReadField(probe, out);
+    case ProbeKind::Texture: {
+        const auto* assets = world_.GetSystem<engine::AssetLibrary>();
+        const auto* material = assets ? assets->Find<engine::Material>(probe.object) : nullptr;
+        if (!material)
+            return "no material named \"" + probe.object + "\"";
+        const engine::Texture* texture = material->MainTexture();
+        out = texture ? Json(texture->Name()) : Json(nullptr);
+        return {};
+    }
     case ProbeKind::Log:
         out = nullptr;
         for (const auto& line : world_.Log().Lines())

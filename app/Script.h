@@ -25,6 +25,7 @@ enum class ProbeKind {
     UnscaledTime, // real time since the start, seconds
     TimeScale,    // the time scale of the current frame
     FrameCount,   // frames begun so far
+    Texture,      // the name of the main texture of the shared material named `object`, or null
 };
 
 struct Probe {

@@ -217,6 +217,13 @@ bool ParseProbe(const std::vector<Token>& args, Probe& probe, std::string& error
         probe.kind = ProbeKind::Field;
         return ParsePath(probe.path, error);
     }
+    if (w == "texture") {
+        if (!arity(1, "texture MATERIAL"))
+            return false;
+        probe.kind = ProbeKind::Texture;
+        probe.object = args[1].text;
+        return true;
+    }
     if (w == "singleton") {
         if (!arity(2, "singleton NAME FIELD"))
             return false;
@@ -237,7 +244,7 @@ bool ParseProbe(const std::vector<Token>& args, Probe& probe, std::string& error
         }
     error =
         "cannot read '" + w +
-        "': expected scene, object, active, position, field, singleton, time, "
+        "': expected scene, object, active, position, field, singleton, texture, time, "
         "unscaledtime, timescale, frame, or a short form (text, color, interactable, slider, fill, playing)";
     return false;
 }

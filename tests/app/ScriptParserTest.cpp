@@ -214,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"mouse move 5", "expected a movement [dx, dy]"},
                     BadLine{"mouse [5, 5]", "expected mouse move [dx, dy]"},
                     BadLine{"teleport CAR 1 2", "expected teleport OBJECT X Y Z"},
+                    BadLine{"expect texture == \"Robot1\"", "expected texture MATERIAL"},
                     BadLine{"teleport CAR 1 2 up", "expected a number"},
                     BadLine{"expect scene 4", "expected a comparison"},
                     BadLine{"expect scene ==", "expected a value after =="},
