@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/platform/DesktopOpener.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -158,7 +159,18 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     Add(world, modules, std::make_unique<engine::AnimationSystem>());
     if (!world.GetSystem<engine::RenderSystem>()) // a window opened first brings its own
         Add(world, modules, std::make_unique<engine::RenderSystem>());
-    auto& platform = Add(world, modules, std::make_unique<engine::Platform>(&world.Log()));
+    engine::Platform::Settings platformSettings;
+    if (settings.audible) {
+        // A player at the window: accepted links go to the desktop's browser.
+        auto opener = std::make_shared<engine::DesktopOpener>();
+        platformSettings.launcher = [opener, &world](const std::string& url) {
+            std::string why;
+            if (!opener->Open(url, why))
+                world.Log().Error(why);
+        };
+    }
+    auto& platform =
+        Add(world, modules, std::make_unique<engine::Platform>(&world.Log(), std::move(platformSettings)));
     modules.quitRequested = [&platform] {
         return platform.QuitRequested();
     };
