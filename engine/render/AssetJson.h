@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Asset.h"
 #include "engine/core/Reflection.h"
 
 #include <string>
@@ -26,6 +27,23 @@ std::string ReadAssetValue(const Json& entry, std::string_view key, T& out, RefR
 template <class T> std::string ReadAssetValue(const Json& entry, std::string_view key, T& out) {
     NoAssetRefs refs;
     return ReadAssetValue(entry, key, out, refs);
+}
+
+// The keys every asset entry may carry: "name" (kept on the asset) and "kind". True when
+// `key` is one of them, with `error` set when its value is refused.
+inline bool ReadCommonKey(const Json& entry, const std::string& key, Asset& asset, std::string& error) {
+    if (key == "name") {
+        std::string name;
+        error = ReadAssetValue(entry, key, name);
+        asset.SetName(std::move(name));
+        return true;
+    }
+    if (key == "kind") {
+        std::string kind;
+        error = ReadAssetValue(entry, key, kind);
+        return true;
+    }
+    return false;
 }
 
 } // namespace engine::detail

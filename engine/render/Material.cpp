@@ -11,13 +11,8 @@ std::unique_ptr<Material> Material::FromJson(const Json& entry, RefResolver& ass
     }
     auto material = std::make_unique<Material>();
     for (const auto& [key, value] : entry.items()) {
-        if (key == "name") {
-            std::string name;
-            error = detail::ReadAssetValue(entry, key, name);
-            material->SetName(std::move(name));
-        } else if (key == "kind") {
-            std::string kind;
-            error = detail::ReadAssetValue(entry, key, kind);
+        if (detail::ReadCommonKey(entry, key, *material, error)) {
+            // name or kind
         } else if (key == "color") {
             error = detail::ReadAssetValue(entry, key, material->color);
         } else if (key == "mainTexture") {

@@ -11,13 +11,8 @@ std::unique_ptr<RenderTexture> RenderTexture::FromJson(const Json& entry, std::s
     }
     auto texture = std::make_unique<RenderTexture>();
     for (const auto& [key, v] : entry.items()) {
-        if (key == "name") {
-            std::string name;
-            error = detail::ReadAssetValue(entry, key, name);
-            texture->SetName(std::move(name));
-        } else if (key == "kind") {
-            std::string kind;
-            error = detail::ReadAssetValue(entry, key, kind);
+        if (detail::ReadCommonKey(entry, key, *texture, error)) {
+            // name or kind
         } else if (key == "width" || key == "height") {
             int& size = key == "width" ? texture->width : texture->height;
             error = detail::ReadAssetValue(entry, key, size);

@@ -68,13 +68,8 @@ std::unique_ptr<Texture> Texture::FromJson(const Json& entry, std::string& error
     }
     auto texture = std::make_unique<Texture>();
     for (const auto& [key, v] : entry.items()) {
-        if (key == "name") {
-            std::string name;
-            error = detail::ReadAssetValue(entry, key, name);
-            texture->SetName(std::move(name));
-        } else if (key == "kind") {
-            std::string kind;
-            error = detail::ReadAssetValue(entry, key, kind);
+        if (detail::ReadCommonKey(entry, key, *texture, error)) {
+            // name or kind
         } else if (key == "width") {
             error = ReadSize(entry, "width", texture->width);
         } else if (key == "height") {
