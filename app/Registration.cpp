@@ -197,6 +197,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
 
     // The game's process-wide state and its boundary to the services.
     Preferences::UseStore(settings.store);
+    SingletonPatternBase::SetWorld(&world);
     auto config = ServicesConfig::Load(settings.contentDir / "config" / "services.json", error);
     if (!config)
         return false;

@@ -1,7 +1,6 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/core/World.h"
-#include "game/core/SingletonPatternBase.h"
 #include "game/level/DamageZone.h"
 #include "game/level/GameTutorial.h"
 #include "game/level/LevelArchitecture.h"
@@ -18,5 +17,4 @@ void RegisterLevelTypes(engine::World& world) {
     world.Types().Add<PanelSwitch>();
     world.Types().Add<TutorialZone>();
     world.Types().Add<DamageZone>();
-    SingletonPatternBase::SetWorld(&world);
 }
