@@ -15,8 +15,7 @@
 namespace engine {
 namespace {
 
-const std::filesystem::path AssetsFile =
-    std::filesystem::path(__FILE__).parent_path() / "../../../content/assets.json";
+const std::filesystem::path AssetsFile = std::filesystem::path(IRONSHIFT_CONTENT_DIR) / "assets.json";
 
 struct GameClips : testing::Test {
     World world;

@@ -10,8 +10,7 @@
 
 namespace {
 
-const std::filesystem::path kShipped =
-    std::filesystem::path(__FILE__).parent_path() / "../../../content/config/services.json";
+const std::filesystem::path kShipped = std::filesystem::path(IRONSHIFT_CONTENT_DIR) / "config/services.json";
 
 TEST(ServicesConfigTest, TheShippedConfigurationLoadsAndGivesTheSessionItsLeaderboard) {
     std::string error;
