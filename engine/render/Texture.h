@@ -21,13 +21,14 @@ public:
     Color color = Color::White(); // base colour
     TexturePattern pattern = TexturePattern::Solid;
     Color color2 = Color::Black(); // second colour of the pattern
-    int cells = 8;                 // checker squares across the width, or stripes up the height
+    int cells = 8;                 // checker squares across, stripes, brick courses or noise blobs
+    int seed = 0;                  // varies the noise pattern; the same seed gives the same picture
 
     // The colour of pixel (x, y), origin bottom-left; coordinates are clamped to the picture.
     Color PixelAt(int x, int y) const;
 
     // A texture from its file entry {"name", "width", "height", "color", "pattern"?,
-    // "color2"?, "cells"?}; null with `error` naming the field when the entry is wrong.
+    // "color2"?, "cells"?, "seed"?}; null with `error` naming the field when the entry is wrong.
     static std::unique_ptr<Texture> FromJson(const Json& entry, std::string& error);
 };
 

@@ -217,7 +217,8 @@ bool AssetLibrary::LoadTemplates(const std::filesystem::path& folder, std::strin
         return false;
     }
     std::vector<std::filesystem::path> files;
-    for (const auto& item : std::filesystem::directory_iterator(folder, ec))
+    // Sub-folders group templates (levels/, scenery/); a name stays unique across all of them.
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder, ec))
         if (item.is_regular_file() && item.path().extension() == ".json")
             files.push_back(item.path());
     std::sort(files.begin(), files.end());
@@ -236,8 +237,15 @@ bool AssetLibrary::LoadTemplates(const std::filesystem::path& folder, std::strin
             continue;
         }
         const std::string name = file.stem().string();
+        const auto sameName = [&](const auto& t) {
+            return t->Name() == name;
+        };
         if (Find(Template::AssetKind, name)) {
             errors.Add(file.string() + ": a template named " + Quote(name) + " was loaded before");
+            continue;
+        }
+        if (const auto twin = std::find_if(made.begin(), made.end(), sameName); twin != made.end()) {
+            errors.Add(file.string() + ": a template named " + Quote(name) + " is also " + (*twin)->Source());
             continue;
         }
         made.push_back(std::make_unique<Template>(name, std::move(root), file.string()));

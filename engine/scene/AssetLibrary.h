@@ -48,8 +48,8 @@ public:
     bool LoadFile(const std::filesystem::path& file, std::string& error);
     // As LoadFile, from text; `label` stands for the file name in messages.
     bool LoadText(std::string_view text, const std::string& label, std::string& error);
-    // Every *.json in `folder` is a template named after its file ("Explosion.json" ->
-    // "Explosion"); all or nothing, as LoadFile.
+    // Every *.json in `folder` and its sub-folders is a template named after its file
+    // ("scenery/Tree.json" -> "Tree"; names are unique across folders); all or nothing.
     bool LoadTemplates(const std::filesystem::path& folder, std::string& error);
 
     // Adds an asset made in code (generated textures, tests) under its Name(); null with

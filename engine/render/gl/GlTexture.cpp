@@ -45,8 +45,9 @@ GlTexture GlTexture::FromRecipe(const Texture& texture) {
             pixels[i++] = Byte(c.a);
         }
     GlTexture out(w, h, pixels.data(), true, true);
-    // Checkers and stripes have hard edges: keep them sharp up close.
-    if (texture.pattern == TexturePattern::Checker || texture.pattern == TexturePattern::Stripes)
+    // Checkers, stripes, bricks and road lines have hard edges: keep them sharp up close.
+    if (texture.pattern == TexturePattern::Checker || texture.pattern == TexturePattern::Stripes ||
+        texture.pattern == TexturePattern::Bricks || texture.pattern == TexturePattern::Road)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return out;
 }

@@ -64,6 +64,54 @@ TEST(Texture, GeneratesItsPatternFromTheRecipe) {
     EXPECT_EQ(plain->PixelAt(3, 3), Color::Red());
 }
 
+// Ground and wall pictures: colours stay between the recipe's two, repeat for the same seed,
+// and tile without a seam (the pixel past the right edge continues the left one).
+TEST(Texture, SurfacePatternsStayInTheirColoursAndTile) {
+    for (const char* pattern : {"noise", "bricks", "road"}) {
+        SCOPED_TRACE(pattern);
+        std::string error;
+        const Json recipe = {
+            {"name", "Surface"},  {"width", 64},         {"height", 64}, {"color", {0.2, 0.6, 0.2}},
+            {"pattern", pattern}, {"color2", {1, 1, 1}}, {"cells", 4},   {"seed", 7}};
+        auto a = Texture::FromJson(recipe, error);
+        auto b = Texture::FromJson(recipe, error);
+        ASSERT_TRUE(a && b) << error;
+        bool varies = false;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Color c = a->PixelAt(x, y);
+                EXPECT_EQ(c, b->PixelAt(x, y));
+                EXPECT_GE(c.g, 0.0f);
+                EXPECT_LE(c.g, 1.0f);
+                varies = varies || !(c == a->PixelAt(0, 0));
+            }
+        EXPECT_TRUE(varies) << "a surface pattern is not a flat colour";
+    }
+    std::string error;
+    auto noise = Texture::FromJson({{"name", "Grass"},
+                                    {"width", 32},
+                                    {"height", 32},
+                                    {"color", {0, 0, 0}},
+                                    {"pattern", "noise"},
+                                    {"color2", {1, 1, 1}},
+                                    {"cells", 4}},
+                                   error);
+    ASSERT_TRUE(noise) << error;
+    for (int y = 0; y < 32; ++y)
+        EXPECT_NEAR(noise->PixelAt(31, y).r, noise->PixelAt(0, y).r, 0.2f) << "row " << y << " wraps";
+    auto road = Texture::FromJson({{"name", "Road"},
+                                   {"width", 64},
+                                   {"height", 64},
+                                   {"color", {0.2, 0.2, 0.2}},
+                                   {"pattern", "road"},
+                                   {"color2", {1, 1, 1}}},
+                                  error);
+    ASSERT_TRUE(road) << error;
+    EXPECT_EQ(road->PixelAt(32, 10), Color::White()) << "the centre dash";
+    EXPECT_NE(road->PixelAt(32, 50), Color::White()) << "the gap between dashes";
+    EXPECT_EQ(road->PixelAt(2, 40), Color::White()) << "the edge line";
+}
+
 struct BadEntry {
     Json entry;
     std::string error;
@@ -85,9 +133,11 @@ TEST(Texture, BadEntriesNameTheField) {
         {with("width", 0), "width: expected 1 or more, got 0"},
         {with("height", "tall"), "height: expected an integer, got string \"tall\""},
         {with("color", {1, 1}), "color: expected [r, g, b] or [r, g, b, a] in 0..1, got array [1,1]"},
-        {with("pattern", "dots"), "pattern: expected one of solid, checker, stripes, gradient, got \"dots\""},
+        {with("pattern", "dots"),
+         "pattern: expected one of solid, checker, stripes, gradient, noise, bricks, road, got \"dots\""},
         {with("colour", {1, 1, 1}),
-         "a texture has no field 'colour' (name, width, height, color, pattern, color2, cells)"},
+         "a texture has no field 'colour' (name, width, height, color, pattern, color2, cells, seed)"},
+        {with("seed", 1.5), "seed: expected an integer, got number 1.5"},
         {without("height"), "texture 'T' needs a height"},
         {without("name"), "a texture needs a name"},
         {Json::array(), "a texture must be an object, got []"},

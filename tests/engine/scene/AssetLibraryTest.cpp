@@ -127,6 +127,23 @@ TEST(AssetLibraryTest, LoadsTheTemplateFolderByFileName) {
     EXPECT_TRUE(t.assets->ValidateTemplates(t.world, error)) << error;
 }
 
+TEST(AssetLibraryTest, SubFoldersGroupTemplatesUnderUniqueNames) {
+    TestWorld t;
+    TempDir dir;
+    dir.Write("prefabs/Explosion.json", R"({"id": "e", "name": "Explosion"})");
+    dir.Write("prefabs/levels/Level06.json", R"({"id": "l", "name": "Level 6"})");
+    dir.Write("prefabs/scenery/Tree.json", R"({"id": "t", "name": "Tree"})");
+    std::string error;
+    ASSERT_TRUE(t.assets->LoadTemplates(dir.Path() / "prefabs", error)) << error;
+    EXPECT_THAT(t.assets->Names(Template::AssetKind), ElementsAre("Explosion", "Level06", "Tree"));
+
+    TestWorld again;
+    dir.Write("prefabs/scenery/Explosion.json", R"({"id": "x", "name": "Explosion"})");
+    EXPECT_FALSE(again.assets->LoadTemplates(dir.Path() / "prefabs", error));
+    EXPECT_THAT(error, HasSubstr("a template named \"Explosion\" is also "));
+    EXPECT_EQ(again.assets->Find<Template>("Tree"), nullptr) << "all or nothing";
+}
+
 TEST(AssetLibraryTest, ABadTemplateFileRefusesTheFolder) {
     TestWorld t;
     TempDir dir;
