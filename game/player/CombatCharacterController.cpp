@@ -109,6 +109,26 @@ void CombatCharacterController::FixedUpdate() {
     grounded = false;
 }
 
+void CombatCharacterController::OnDisable() {
+    ResetAttacks();
+}
+
+// Hiding the robot (a transformation, a death) ends its timed sequences without their last
+// steps, so an attack cut short would leave its volume open and its flags set: every later
+// punch would count as a kick. The robot comes back at rest instead.
+void CombatCharacterController::ResetAttacks() {
+    for (const auto* holder : {&KickCollider, &PunchCollider})
+        if (engine::GameObject* object = holder->Get())
+            if (auto* volume = object->GetComponent<engine::SphereCollider>())
+                volume->SetEnabled(false);
+    IsKick = false;
+    if (engine::Animator* animation = Anim.Get()) {
+        animation->SetBool("Attack1", false);
+        animation->SetBool("Attack2", false);
+        animation->SetLayerWeight(AttackLayer, 1.0f);
+    }
+}
+
 void CombatCharacterController::OnCollisionStay(const engine::Collision& collision) {
     if (!onlyJumpOnUntagged || (collision.gameObject && collision.gameObject->CompareTag("Untagged")))
         grounded = true;

@@ -53,6 +53,8 @@ public:
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;
+    // A hidden robot's attack sequences are over for good, so it drops every attack it was in.
+    void OnDisable() override;
     void OnCollisionStay(const engine::Collision& collision) override;
 
     // Button and animation-event operations.
@@ -71,6 +73,7 @@ public:
     engine::Ref<engine::Animator> Animation() const { return Anim; }
 
 private:
+    void ResetAttacks();
     engine::Routine KickAnimCompleted();
     engine::Routine PunchAnimCompleted();
 };

@@ -308,6 +308,42 @@ TEST(RobotMeleeTest, PunchOpensItsVolumeFrom0_2To1_7sAndLeavesTheKickFlag) {
     }
 }
 
+// Hiding the robot mid-attack (a transformation) ends the attack sequences before their
+// resets; the robot must come back at rest, or every later punch would count as a kick.
+TEST(RobotMeleeTest, AnAttackCutShortByHidingOrDisablingTheRobotLeavesNothingArmed) {
+    for (const bool deactivate : {true, false}) {
+        SCOPED_TRACE(deactivate ? "object deactivated" : "controller disabled");
+        RobotStage stage;
+        stage.Frames(1);
+        stage.controller.Kick();
+        stage.controller.Punch();
+        stage.Frames(20); // both volumes open
+        ASSERT_TRUE(stage.Kick().Enabled());
+        ASSERT_TRUE(stage.Punch().Enabled());
+        if (deactivate)
+            stage.robot.SetActive(false);
+        else
+            stage.controller.SetEnabled(false);
+        EXPECT_FALSE(stage.Kick().Enabled());
+        EXPECT_FALSE(stage.Punch().Enabled());
+        EXPECT_FALSE(stage.controller.IsKick);
+        EXPECT_FALSE(stage.animator.GetBool("Attack1"));
+        EXPECT_FALSE(stage.animator.GetBool("Attack2"));
+        EXPECT_EQ(stage.animator.GetLayerWeight(3), 1.0f);
+        stage.Frames(150);
+        if (deactivate)
+            stage.robot.SetActive(true);
+        else
+            stage.controller.SetEnabled(true);
+        stage.Frames(1);
+        stage.controller.Punch();
+        stage.Frames(10);
+        EXPECT_TRUE(stage.Punch().Enabled());
+        EXPECT_FALSE(stage.Kick().Enabled());
+        EXPECT_FALSE(stage.controller.IsKick) << "a punch after the cut-short kick is a punch";
+    }
+}
+
 TEST(RobotMeleeTest, HitSoundsPlayWhenTheVolumesOpen) {
     RobotStage stage;
     stage.Frames(1);

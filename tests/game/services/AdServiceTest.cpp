@@ -96,12 +96,20 @@ TEST(AdServiceStartTest, PreloadsRewardedVideoFourWhenTheServiceSaysItIsReady) {
 }
 
 TEST(AdServiceStartTest, WithoutABackendCallsGoNowhere) {
+    adsdk::RecordingAds earlier(true);
+    AdService::UseBackend(&earlier);
+    AdService::DisplayBanner();
     AdService::UseBackend(nullptr);
     AdService::StartService(true);
     AdService::DisplayBanner();
-    AdService::RequestInterstitial(1);
+    AdService::DisplayInterstitial(0);
+    for (int i = 0; i < 4; ++i)
+        AdService::RequestInterstitial(1);
     AdService::DismissLargeBanner();
-    SUCCEED();
+    AdService::PreloadRewardedVideo(4);
+    earlier.SignalInitialised();
+    EXPECT_EQ(earlier.Calls(), std::vector<AdCall>{AdCall::Banner(0)})
+        << "a detached service hears nothing, not even the start's initialised handler";
 }
 
 } // namespace
