@@ -1,6 +1,10 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+#include <cmath>
+#include <sstream>
 
 namespace engine {
 
@@ -33,9 +37,38 @@ Quaternion Transform::Rotation() const {
     return parent ? parent->Rotation() * localRotation_ : localRotation_;
 }
 
+bool Transform::Unit(const Quaternion& q, Quaternion& out) const {
+    const bool finite = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    // Scaled by the largest part first, so huge finite numbers do not overflow the length.
+    const float largest = finite ? std::fmax(std::fmax(std::fabs(q.x), std::fabs(q.y)),
+                                             std::fmax(std::fabs(q.z), std::fabs(q.w)))
+                                 : 0.0f;
+    if (largest > 0.0f) {
+        const float s = 1.0f / largest;
+        const Quaternion scaled{q.x * s, q.y * s, q.z * s, q.w * s};
+        out = Quaternion::Dot(q, q) == 1.0f ? q : scaled.Normalized();
+        return true;
+    }
+    std::ostringstream text;
+    text << "'" << owner_->Name() << "': rotation " << q << " refused: "
+         << (finite ? "all four numbers are 0, which is no rotation" : "it holds a number that is not finite")
+         << "; the rotation stays as it was";
+    owner_->GetWorld().Log().Warning(text.str());
+    return false;
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    Quaternion unit;
+    if (Unit(q, unit))
+        localRotation_ = unit;
+}
+
 void Transform::SetRotation(const Quaternion& world) {
+    Quaternion unit;
+    if (!Unit(world, unit))
+        return;
     const Transform* parent = ParentTransform();
-    localRotation_ = parent ? Quaternion::Inverse(parent->Rotation()) * world : world;
+    localRotation_ = parent ? Quaternion::Inverse(parent->Rotation()) * unit : unit;
 }
 
 Vector3 Transform::LossyScale() const {
@@ -50,7 +83,7 @@ void Transform::Translate(const Vector3& delta, bool local) {
 void Transform::Rotate(const Vector3& eulerDegrees, bool local) {
     const Quaternion turn = Quaternion::Euler(eulerDegrees);
     if (local)
-        localRotation_ = localRotation_ * turn;
+        SetLocalRotation(localRotation_ * turn);
     else
         SetRotation(turn * Rotation());
 }

@@ -18,16 +18,19 @@ public:
     const Vector3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
     const Quaternion& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    // Stored at unit length, so children are never skewed or scaled by a rotation written as
+    // four raw numbers. A NaN, infinite or zero-length one is refused with a warning naming
+    // the object, and the rotation stays as it was.
+    void SetLocalRotation(const Quaternion& q);
     const Vector3& LocalScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s) { localScale_ = s; }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); } // degrees, [0,360)
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 Position() const; // world space
     void SetPosition(const Vector3& world);
-    Quaternion Rotation() const; // world space
-    void SetRotation(const Quaternion& world);
+    Quaternion Rotation() const;               // world space
+    void SetRotation(const Quaternion& world); // normalised or refused as SetLocalRotation
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); } // world, degrees, [0,360)
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 LossyScale() const; // world scale, componentwise through the parents
@@ -52,6 +55,8 @@ public:
 
 private:
     const Transform* ParentTransform() const;
+    // `q` at unit length in `out`, or false (logged) when it is no rotation at all.
+    bool Unit(const Quaternion& q, Quaternion& out) const;
 
     GameObject* owner_;
     Vector3 localPosition_{};

@@ -1,6 +1,8 @@
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 namespace engine {
 namespace {
@@ -155,6 +157,58 @@ TEST_F(TransformTest, MovingAndTurning) {
     c.LookAt({0, 0, -5});
     ExpectNear({0, 0, -1}, c.Forward());
     ExpectNear({0, 1, 0}, c.Up());
+}
+
+// A rotation written as four raw numbers (an arm turned by hand) is kept at unit length,
+// so a child's world position stays at its distance and is never scaled by the parent.
+TEST(TransformRotationTest, FourRawNumbersAreStoredAtUnitLength) {
+    struct Case {
+        const char* name;
+        Quaternion raw;
+    };
+    const Case cases[] = {
+        {"twice too long", {0, 2 * 0.70710678f, 0, 2 * 0.70710678f}},
+        {"a little short", {0, 0.6f, 0, 0.6f}},
+        {"huge but finite", {0, 3e30f, 0, 3e30f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool world : {false, true}) {
+            World w;
+            GameObject& arm = w.CreateObject("arm");
+            GameObject& bucket = w.CreateObject("bucket", &arm);
+            bucket.GetTransform().SetLocalPosition({0, 0, 2});
+            if (world)
+                arm.GetTransform().SetRotation(c.raw);
+            else
+                arm.GetTransform().SetLocalRotation(c.raw);
+            const Quaternion q = arm.GetTransform().LocalRotation();
+            EXPECT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-6f) << q;
+            ExpectNear({2, 0, 0}, bucket.GetTransform().Position()); // a quarter turn, same length
+            EXPECT_TRUE(w.Log().Lines().empty());
+        }
+    }
+}
+
+TEST(TransformRotationTest, NotANumberOrZeroIsRefusedWithAWarningNamingTheObject) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Quaternion bad[] = {{nan, 0, 0, 1}, {0, 0, 0, nan}, {inf, 0, 0, 1}, {0, 0, 0, 0}};
+    for (const Quaternion& q : bad) {
+        SCOPED_TRACE(testing::PrintToString(q));
+        World w;
+        GameObject& arm = w.CreateObject("digger arm");
+        arm.GetTransform().SetLocalRotation(Yaw(30));
+        const Quaternion before = arm.GetTransform().LocalRotation();
+        arm.GetTransform().SetLocalRotation(q);
+        arm.GetTransform().SetRotation(q);
+        EXPECT_EQ(arm.GetTransform().LocalRotation(), before);
+        ASSERT_EQ(w.Log().Lines().size(), 2u);
+        EXPECT_EQ(w.Log().Lines()[0].level, LogLevel::Warning);
+        EXPECT_NE(w.Log().Lines()[0].text.find("'digger arm': rotation"), std::string::npos)
+            << w.Log().Lines()[0].text;
+        EXPECT_NE(w.Log().Lines()[0].text.find("refused"), std::string::npos);
+    }
 }
 
 } // namespace
