@@ -26,7 +26,8 @@ struct GameClips : testing::Test {
         RegisterAudioTypes(world);
         std::ifstream file(AssetsFile);
         ASSERT_TRUE(file) << AssetsFile;
-        const Json document = Json::parse(file);
+        // The file may hold comments, as every content file may.
+        const Json document = Json::parse(file, nullptr, true, true);
         ASSERT_TRUE(document.contains("audioclips"));
         std::string error;
         ASSERT_TRUE(
