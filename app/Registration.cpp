@@ -197,6 +197,10 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
 
     // The game's process-wide state and its boundary to the services.
     Preferences::UseStore(settings.store);
+    // Loaded now rather than at first use, so stored values out of range are named and
+    // brought into range before any scene reads them.
+    if (settings.store)
+        Preferences::Instance();
     SingletonPatternBase::SetWorld(&world);
     auto config = ServicesConfig::Load(settings.contentDir / "config" / "services.json", error);
     if (!config)

@@ -44,6 +44,8 @@ public:
     bool Flush();
 
     const std::filesystem::path& File() const { return settings_.file; }
+    // Where the store reports; null when it reports nowhere.
+    Logger* Log() const { return settings_.log; }
 
 private:
     using Value = std::variant<std::int32_t, float>;

@@ -19,6 +19,7 @@
 #include "game/services/LeaderboardService.h"
 #include "packages/vehicle/ChaseCamera.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -375,7 +376,7 @@ void LevelManager::UpdateLevel() {
     if (!level)
         return;
     Preferences& profile = *Preferences::Instance();
-    profile.Coins(profile.Coins() + level->coins);
+    profile.Coins(Preferences::AddCoins(profile.Coins(), level->coins, &GetWorld().Log()));
     if (Current == profile.Level() && Current < static_cast<int>(Levels.size()))
         profile.Level(profile.Level() + 1);
 }
@@ -470,8 +471,9 @@ engine::Routine LevelManager::TotalCoins() {
     if (!level)
         co_return;
     Preferences& profile = *Preferences::Instance();
-    profile.Coins(profile.Coins() + level->coins);
-    for (int i = 0; i < profile.Coins(); i += CoinStep) {
+    profile.Coins(Preferences::AddCoins(profile.Coins(), level->coins, &GetWorld().Log()));
+    // Counted in 64 bits: the last step past a count near the 32-bit limit must not wrap.
+    for (std::int64_t i = 0; i < profile.Coins(); i += CoinStep) {
         co_await engine::Wait(CoinStepDelay);
         widget->text = std::to_string(i);
     }

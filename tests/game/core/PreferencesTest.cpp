@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -160,6 +163,98 @@ TEST_F(PreferencesTest, ResetForgetsEveryKeyOfTheStoreAndReloadsTheDefaults) {
         EXPECT_FALSE(store.HasKey(key)) << key;
         EXPECT_FALSE(later.HasKey(key)) << key << " is still on the device";
     }
+}
+
+TEST(PreferencesCoinsTest, AddingCoinsHoldsAtThe32BitLimitsAndLogsOnlyThen) {
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    struct Case {
+        int owned, coins, sum;
+        bool logged;
+    };
+    const Case cases[] = {
+        {0, 100, 100, false},
+        {most - 100, 100, most, false},
+        {most - 100, 101, most, true},
+        {most, most, most, true},
+        {-5, 5, 0, false},
+        {least + 1, -1, least, false},
+        {least, -1, least, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.owned) + " + " + std::to_string(c.coins));
+        engine::Logger log;
+        EXPECT_EQ(Preferences::AddCoins(c.owned, c.coins, &log), c.sum);
+        EXPECT_EQ(log.Lines().size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains("kept at " + std::to_string(c.sum))) << log.Lines()[0].text;
+        }
+        EXPECT_EQ(Preferences::AddCoins(c.owned, c.coins, nullptr), c.sum);
+    }
+}
+
+TEST_F(PreferencesTest, OutOfRangeStoredValuesAreNamedAndClampedAtLoad) {
+    {
+        SettingsStore store = Open();
+        store.SetInt("level", 0);
+        store.SetInt("coins", -250);
+        store.SetFloat("Music", 1.5f);
+        store.SetFloat("Sound", -0.25f);
+        ASSERT_TRUE(store.Flush());
+    }
+    SettingsStore store = Open();
+    const std::size_t before = log_.Lines().size();
+    Preferences profile(store);
+    EXPECT_EQ(profile.Level(), 1);
+    EXPECT_EQ(profile.Coins(), 0);
+    EXPECT_EQ(store.GetFloat("Music"), 1.0f);
+    EXPECT_EQ(store.GetFloat("Sound"), 0.0f);
+    ASSERT_EQ(log_.Lines().size(), before + 4);
+    const char* named[] = {"\"level\" holds 0", "\"coins\" holds -250", "\"Music\" holds 1.5",
+                           "\"Sound\" holds -0.25"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string& text = log_.Lines()[before + i].text;
+        EXPECT_NE(text.find(named[i]), std::string::npos) << text;
+        EXPECT_NE(text.find(file_.string()), std::string::npos) << text;
+    }
+
+    // In-range values, the edges included, load quietly and unchanged.
+    {
+        SettingsStore good = Open();
+        good.SetInt("level", 1);
+        good.SetInt("coins", 0);
+        good.SetFloat("Music", 0.0f);
+        good.SetFloat("Sound", 1.0f);
+        ASSERT_TRUE(good.Flush());
+    }
+    engine::Logger quiet;
+    SettingsStore good({file_, &quiet});
+    Preferences loaded(good);
+    EXPECT_TRUE(quiet.Lines().empty());
+    EXPECT_EQ(good.GetFloat("Sound"), 1.0f);
+}
+
+TEST(PreferencesStoreTest, HandingOverAnotherStoreDropsTheProfileOfTheOldOne) {
+    SettingsStore* const earlier = Preferences::HasStore() ? &Preferences::Store() : nullptr;
+    engine::test::ScratchDir dir;
+    auto first = std::make_unique<SettingsStore>(SettingsStore::Settings{dir / "first.json", nullptr});
+    first->SetInt("coins", 10);
+    SettingsStore second({dir / "second.json", nullptr});
+    second.SetInt("coins", 20);
+
+    Preferences::UseStore(first.get());
+    EXPECT_EQ(Preferences::Instance()->Coins(), 10);
+    Preferences::UseStore(&second);
+    first.reset(); // a profile still bound to it would now write into freed memory
+    EXPECT_EQ(&Preferences::Store(), &second);
+    EXPECT_EQ(Preferences::Instance()->Coins(), 20);
+    Preferences::Instance()->Coins(25);
+    EXPECT_EQ(second.GetInt("coins"), 25);
+
+    Preferences::UseStore(nullptr);
+    EXPECT_FALSE(Preferences::HasStore());
+    EXPECT_THROW(Preferences::Instance(), std::logic_error);
+    Preferences::UseStore(earlier);
 }
 
 struct NoRefs : engine::RefResolver {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -114,6 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PaymentCase{2, 5, 40, 5, false}, // a replay pays but unlocks nothing
                       PaymentCase{5, 5, 0, 5, true},   // the last level does not raise Level
                       PaymentCase{4, 5, 10, 5, false}));
+
+TEST(PaymentTest, CoinsPaidBeyondThe32BitLimitStopAtTheLimitAndAreLogged) {
+    LevelStage stage({{.objective = 1, .coins = 500}});
+    stage.Profile().Coins(std::numeric_limits<int>::max() - 100);
+    LevelManager& driver = stage.Drive(1);
+    MeetObjective(driver);
+    stage.Run(2.1);
+
+    EXPECT_EQ(stage.Profile().Coins(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(stage.world.Log().Contains("kept at 2147483647")) << "the saturation is logged";
+    engine::SettingsStore reread({level_test::SharedStore().File(), nullptr});
+    EXPECT_EQ(reread.GetInt(StoredKeys::Coins, -1), std::numeric_limits<int>::max());
+}
 
 // What may reach the level driver after it has found the level won.
 struct AfterWin {

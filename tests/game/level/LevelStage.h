@@ -45,7 +45,7 @@ struct LevelSpec {
     bool towJob = false;
 };
 
-// The profile's store for the whole test process: Preferences keeps the first store it is given.
+// The profile's store for the whole test process, kept in one scratch directory.
 inline engine::SettingsStore& SharedStore() {
     static engine::test::ScratchDir dir;
     static engine::SettingsStore store({dir / "settings.json", nullptr});
