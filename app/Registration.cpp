@@ -22,6 +22,7 @@
 #include "game/core/SingletonPatternBase.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/opponents/OpponentsTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/AdService.h"
 #include "game/services/AnalyticsService.h"
@@ -32,6 +33,7 @@
 #include "packages/adsdk/RecordingAds.h"
 #include "packages/analytics/LocalAnalytics.h"
 #include "packages/analytics/RecordingAnalytics.h"
+#include "packages/effects/EffectsTypes.h"
 #include "packages/leaderboard/LocalLeaderboard.h"
 #include "packages/leaderboard/RecordingLeaderboard.h"
 #include "packages/minimap/MinimapTypes.h"
@@ -39,7 +41,9 @@
 #include "packages/touchinput/VirtualInput.h"
 #include "packages/vehicle/VehicleTypes.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace app {
 
@@ -133,8 +137,23 @@ void WireUi(engine::UiSystem& ui, Modules& modules) {
 bool LoadContent(engine::AssetLibrary& assets, const std::filesystem::path& content, std::string& error) {
     if (std::filesystem::exists(content / "assets.json") && !assets.LoadFile(content / "assets.json", error))
         return false;
+    // Further assets files, one per part of the game, in name order.
+    if (std::filesystem::is_directory(content / "assets")) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(content / "assets"))
+            if (entry.path().extension() == ".json")
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files)
+            if (!assets.LoadFile(file, error))
+                return false;
+    }
     if (std::filesystem::is_directory(content / "prefabs") &&
         !assets.LoadTemplates(content / "prefabs", error))
+        return false;
+    // Each level's objects as one template, placed in the gameplay scene.
+    if (std::filesystem::is_directory(content / "prefabs" / "levels") &&
+        !assets.LoadTemplates(content / "prefabs" / "levels", error))
         return false;
     return true;
 }
@@ -185,10 +204,12 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     minimap::RegisterMinimapTypes(world);
     vehicle::RegisterVehicleTypes(world);
     touchinput::RegisterTouchInputTypes(world);
+    effects::RegisterEffectsTypes(world);
     RegisterCoreTypes(world);
     RegisterServicesTypes(world);
     RegisterLevelTypes(world);
     RegisterPlayerTypes(world);
+    RegisterOpponentsTypes(world);
     RegisterFrontendTypes(world);
     if (!LoadContent(assets, settings.contentDir, error))
         return false;

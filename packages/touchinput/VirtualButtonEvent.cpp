@@ -10,16 +10,21 @@ namespace touchinput {
 void VirtualButtonEvent::Describe(engine::TypeBuilder<VirtualButtonEvent>& type) {
     type.Field("button", &VirtualButtonEvent::button)
         .Field("click", &VirtualButtonEvent::click)
-        .Field("onDown", &VirtualButtonEvent::onDown);
+        .Field("onDown", &VirtualButtonEvent::onDown)
+        .Field("onUp", &VirtualButtonEvent::onUp);
 }
 
 void VirtualButtonEvent::Update() {
     const auto* input = GetWorld().GetSystem<VirtualInput>();
-    if (!input || !input->GetButtonDown(button))
+    if (!input)
         return;
-    if (engine::Button* target = click.Get())
-        target->Click();
-    onDown.Invoke(GetWorld());
+    if (input->GetButtonDown(button)) {
+        if (engine::Button* target = click.Get())
+            target->Click();
+        onDown.Invoke(GetWorld());
+    }
+    if (input->GetButtonUp(button))
+        onUp.Invoke(GetWorld());
 }
 
 } // namespace touchinput

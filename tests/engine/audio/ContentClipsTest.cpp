@@ -1,5 +1,5 @@
-// The game's own clips, as content/assets.json declares them: each one loads, synthesizes,
-// stays under full scale, can be heard, and the loops meet themselves.
+// The game's own clips, as content/assets.json and the files of content/assets/ declare them: each one loads,
+// synthesizes, stays under full scale, can be heard, and the loops meet themselves.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/Synthesizer.h"
@@ -21,17 +21,27 @@ struct GameClips : testing::Test {
     World world;
     AssetLibrary& library = world.AddSystem(std::make_unique<AssetLibrary>());
 
-    // The file's other sections belong to other modules: only the clips are read here.
+    // The files' other sections belong to other modules: only the clips are read here.
     void SetUp() override {
         RegisterAudioTypes(world);
-        std::ifstream file(AssetsFile);
-        ASSERT_TRUE(file) << AssetsFile;
-        // The file may hold comments, as every content file may.
+        ReadClips(AssetsFile, true);
+        const auto more = AssetsFile.parent_path() / "assets";
+        if (std::filesystem::is_directory(more))
+            for (const auto& entry : std::filesystem::directory_iterator(more))
+                if (entry.path().extension() == ".json")
+                    ReadClips(entry.path(), false);
+    }
+    void ReadClips(const std::filesystem::path& path, bool required) {
+        std::ifstream file(path);
+        ASSERT_TRUE(file) << path;
+        // The files may hold comments, as every content file may.
         const Json document = Json::parse(file, nullptr, true, true);
-        ASSERT_TRUE(document.contains("audioclips"));
+        ASSERT_TRUE(document.contains("audioclips") || !required) << path;
+        if (!document.contains("audioclips"))
+            return;
         std::string error;
         ASSERT_TRUE(
-            library.LoadText(Json{{"audioclips", document["audioclips"]}}.dump(), AssetsFile.string(), error))
+            library.LoadText(Json{{"audioclips", document["audioclips"]}}.dump(), path.string(), error))
             << error;
     }
     std::vector<const AudioClip*> All() const {
@@ -43,6 +53,9 @@ struct GameClips : testing::Test {
 };
 
 TEST_F(GameClips, EverySoundTheGameNeedsIsThere) {
+    for (const char* name : {"RobotGun", "RifleShot", "TruckGun", "MissileLaunch", "SoldierDeath",
+                             "TurretBlast", "CreatureDeath", "WaterJet"})
+        EXPECT_NE(library.Find<AudioClip>(name), nullptr) << name;
     for (const char* name : {"EngineHum", "GunShot", "Punch", "Kick", "Explosion", "Footstep", "CountDown",
                              "UiClick", "LevelComplete", "LevelFailed", "GameplayMusic"})
         EXPECT_NE(library.Find<AudioClip>(name), nullptr) << name;

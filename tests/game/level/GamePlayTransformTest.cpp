@@ -18,8 +18,10 @@
 #include "engine/ui/UiTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/opponents/OpponentsTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "packages/effects/EffectsTypes.h"
 #include "packages/minimap/MinimapMarker.h"
 #include "packages/touchinput/TouchInputTypes.h"
 #include "packages/touchinput/VirtualInput.h"
@@ -75,12 +77,17 @@ public:
         RegisterServicesTypes(world);
         RegisterLevelTypes(world);
         RegisterPlayerTypes(world);
+        RegisterOpponentsTypes(world);
+        effects::RegisterEffectsTypes(world);
         vehicle::RegisterVehicleTypes(world);
         touchinput::RegisterTouchInputTypes(world);
 
         std::string error;
         loaded = assets.LoadFile(content / "assets.json", error) &&
-                 assets.LoadTemplates(content / "prefabs", error) && scenes->LoadNow(GamePlayIndex, error);
+                 assets.LoadFile(content / "assets" / "opponents.json", error) &&
+                 assets.LoadTemplates(content / "prefabs", error) &&
+                 assets.LoadTemplates(content / "prefabs" / "levels", error) &&
+                 scenes->LoadNow(GamePlayIndex, error);
         loadError = error;
     }
     ~GamePlayScene() {

@@ -188,6 +188,20 @@ TEST(VirtualButtonEvent, EachPressRunsItsCallsOnce) {
     EXPECT_EQ(b.Hits(), 2);
 }
 
+// A held fire button: its press starts the shooting, its release stops it, once each.
+TEST(VirtualButtonEvent, AReleaseRunsTheReleaseCallsOnce) {
+    ButtonEvent b;
+    b.event.onUp.bindings.push_back(Bind(b.receiver, "Count", false, 9));
+    b.input.SetButton("script", "Transform", true);
+    b.Frames(3);
+    EXPECT_EQ(b.Hits(), 1);
+    EXPECT_TRUE(b.receiver.ints.empty());
+    b.input.SetButton("script", "Transform", false);
+    b.Frames(3);
+    EXPECT_EQ(b.receiver.ints, (std::vector<int>{9}));
+    EXPECT_EQ(b.Hits(), 1);
+}
+
 TEST(VirtualButtonEvent, ClicksItsButtonOnlyWhileAPlayerCould) {
     ButtonEvent b;
     auto& target = b.world.CreateObject("TransformButton");

@@ -1,0 +1,13 @@
+#include "game/opponents/OpponentsTypes.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "game/opponents/BulletScript.h"
+#include "game/opponents/Missile.h"
+#include "game/opponents/TurretsAI.h"
+
+void RegisterOpponentsTypes(engine::World& world) {
+    world.Types().Add<TurretsAI>();
+    world.Types().Add<Missile>();
+    world.Types().Add<BulletScript>();
+}

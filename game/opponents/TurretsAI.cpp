@@ -1,0 +1,122 @@
+#include "game/opponents/TurretsAI.h"
+
+#include "engine/core/Logger.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "game/level/LevelManager.h"
+#include "packages/effects/Spinner.h"
+#include "packages/minimap/MinimapMarker.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+constexpr const char* ShootCall = "Shoot";
+constexpr const char* DelayCall = "Delay";
+constexpr float ExplosionLife = 3.0f; // s the destruction's explosion stays
+constexpr float CountDelay = 1.0f;    // s from the killing hit to the objective count
+constexpr float DefaultHealth = 20.0f;
+
+void SetSpinning(engine::GameObject& head, bool spinning) {
+    if (auto* spinner = head.GetComponent<effects::Spinner>())
+        spinner->SetEnabled(spinning);
+}
+} // namespace
+
+void TurretsAI::Describe(engine::TypeBuilder<TurretsAI>& type) {
+    type.Field("missile", &TurretsAI::missile)
+        .Field("missileSP", &TurretsAI::missileSP)
+        .Field("rangeTurret", &TurretsAI::rangeTurret)
+        .Field("delayTime", &TurretsAI::delayTime)
+        .Field("health", &TurretsAI::health)
+        .Field("explosion", &TurretsAI::explosion)
+        .Field("tarPos", &TurretsAI::tarPos)
+        .Field("dis", &TurretsAI::dis)
+        .Field("range", &TurretsAI::range)
+        .Field("mis", &TurretsAI::mis)
+        .Field("exp", &TurretsAI::exp)
+        .Field("shootMissile", &TurretsAI::shootMissile)
+        .Field("isDead", &TurretsAI::isDead);
+    type.Operation("Health", &TurretsAI::Health);
+    type.Operation("Shoot", &TurretsAI::Shoot);
+    type.Operation("Delay", &TurretsAI::Delay);
+}
+
+void TurretsAI::Awake() {
+    // Set-up faults are named once, when the turret's level is shown; the turret then stays
+    // harmless but can still be destroyed and counted, so the level can be finished.
+    const std::string who = "TurretsAI on '" + Owner().Name() + "'";
+    if (!Head())
+        GetWorld().Log().Error(
+            who + ": has no head (the first child of its first child); it neither aims nor fires");
+    if (!(health >= 0.0f) || !std::isfinite(health)) {
+        GetWorld().Log().Error(who + ": health must be 0 or more, got " + std::to_string(health) +
+                               "; it starts at " + std::to_string(DefaultHealth));
+        health = DefaultHealth;
+    }
+    if (!missile || !missileSP)
+        GetWorld().Log().Error(who + ": needs a missile template and a muzzle (missileSP); it does not fire");
+    if (!explosion)
+        GetWorld().Log().Warning(who + ": has no explosion template; its destruction shows none");
+    if (!(delayTime > 0.0f))
+        GetWorld().Log().Warning(who + ": delayTime " + std::to_string(delayTime) +
+                                 " re-arms the gun every frame");
+}
+
+engine::GameObject* TurretsAI::Head() const {
+    engine::GameObject* base = Owner().ChildCount() > 0 ? Owner().Child(0) : nullptr;
+    return base && base->ChildCount() > 0 ? base->Child(0) : nullptr;
+}
+
+void TurretsAI::Update() {
+    if (!tarPos)
+        return;
+    tarPos = LevelManager::Instance()->PlayerMain;
+    const engine::Vector3 target = tarPos->GetTransform().Position();
+    dis = target - GetTransform().Position();
+    range = dis.SqrMagnitude();
+    engine::GameObject* head = Head();
+    if (!head)
+        return;
+    if (!(range < rangeTurret)) {
+        SetSpinning(*head, true);
+        return;
+    }
+    head->GetTransform().LookAt(target);
+    SetSpinning(*head, false);
+    if (shootMissile && !isDead) {
+        shootMissile = false;
+        const engine::Transform& muzzle = missileSP->GetTransform();
+        mis = &engine::Instantiate(GetWorld(), *missile, muzzle.Position(), muzzle.Rotation());
+        Invoke(
+            ShootCall, [this] { Shoot(); }, delayTime);
+    }
+}
+
+void TurretsAI::Health(float damageValue) {
+    health -= damageValue;
+    if (health > 0.0f || isDead)
+        return;
+    CancelInvoke(ShootCall);
+    isDead = true;
+    if (engine::Template* effect = explosion.Get()) {
+        const engine::Transform& at = GetTransform();
+        exp = &engine::Instantiate(GetWorld(), *effect, at.Position(), at.Rotation());
+        GetWorld().Destroy(exp.Get(), ExplosionLife);
+    }
+    Invoke(
+        DelayCall, [this] { Delay(); }, CountDelay);
+}
+
+void TurretsAI::Shoot() {
+    shootMissile = true;
+}
+
+void TurretsAI::Delay() {
+    LevelManager& driver = *LevelManager::Instance();
+    driver.Objectives -= 1;
+    driver.OnLevelCheck();
+    if (auto* marker = Owner().GetComponent<minimap::MinimapMarker>())
+        marker->Remove();
+    Owner().SetActive(false);
+}

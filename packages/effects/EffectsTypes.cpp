@@ -1,0 +1,13 @@
+#include "packages/effects/EffectsTypes.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "packages/effects/Spinner.h"
+
+namespace effects {
+
+void RegisterEffectsTypes(engine::World& world) {
+    world.Types().Add<Spinner>();
+}
+
+} // namespace effects
