@@ -151,10 +151,6 @@ bool LoadContent(engine::AssetLibrary& assets, const std::filesystem::path& cont
     if (std::filesystem::is_directory(content / "prefabs") &&
         !assets.LoadTemplates(content / "prefabs", error))
         return false;
-    // Each level's objects as one template, placed in the gameplay scene.
-    if (std::filesystem::is_directory(content / "prefabs" / "levels") &&
-        !assets.LoadTemplates(content / "prefabs" / "levels", error))
-        return false;
     return true;
 }
 

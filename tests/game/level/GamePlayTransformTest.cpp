@@ -86,7 +86,6 @@ public:
         loaded = assets.LoadFile(content / "assets.json", error) &&
                  assets.LoadFile(content / "assets" / "opponents.json", error) &&
                  assets.LoadTemplates(content / "prefabs", error) &&
-                 assets.LoadTemplates(content / "prefabs" / "levels", error) &&
                  scenes->LoadNow(GamePlayIndex, error);
         loadError = error;
     }
