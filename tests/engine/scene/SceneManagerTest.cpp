@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace scenetest {
 namespace {
@@ -78,6 +79,44 @@ TEST_F(SceneManagerTest, ALoadTakesEffectAtTheNextFramesLoadPointAndReplacesTheS
     EXPECT_EQ(old.Get(), nullptr) << "a reference to an old-scene object reads absent";
     EXPECT_THAT(t.journal->lines, ElementsAre("OnDisable Splash", "OnDestroy Splash", "Awake LevelSelect",
                                               "OnEnable LevelSelect", "Start LevelSelect"));
+}
+
+// Asks for a load from the input phase, as a click on a button does.
+struct InputLoad : System {
+    SceneManager* scenes = nullptr;
+    int index = -1;
+    void OnInput(World&) override {
+        if (index >= 0)
+            scenes->LoadScene(std::exchange(index, -1));
+    }
+};
+
+// Asks for a load from its frame callback, as game code or a timed sequence does.
+class UpdateLoad : public Component {
+public:
+    static constexpr const char* TypeName = "UpdateLoad";
+    void Update() override {
+        if (index >= 0)
+            GetWorld().GetSystem<SceneManager>()->LoadScene(std::exchange(index, -1));
+    }
+    int index = -1;
+};
+
+// Input comes before the load point: a load asked for by input (a click) happens in the
+// same frame, one asked for later in a frame at the next frame's load point.
+TEST_F(SceneManagerTest, ALoadFromInputHappensInItsOwnFrameOneFromAFrameCallbackInTheNext) {
+    Start(0);
+    auto& input = t.world.AddSystem(std::make_unique<InputLoad>());
+    input.scenes = scenes;
+    input.index = 2;
+    t.Frame();
+    EXPECT_EQ(scenes->ActiveSceneIndex(), 2) << "the click's frame already shows the new scene";
+
+    t.world.CreateObject("Asker").AddComponent<UpdateLoad>().index = 3;
+    t.Frame();
+    EXPECT_EQ(scenes->ActiveSceneIndex(), 2) << "asked for after the load point";
+    t.Frame();
+    EXPECT_EQ(scenes->ActiveSceneIndex(), 3);
 }
 
 TEST_F(SceneManagerTest, LoadsByName) {
