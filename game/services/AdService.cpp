@@ -4,13 +4,22 @@
 
 adsdk::AdBackend* AdService::backend_ = nullptr;
 std::int32_t AdService::counter_ = 0;
+bool AdService::started_ = false;
 
 void AdService::UseBackend(adsdk::AdBackend* backend) {
     backend_ = backend;
     counter_ = 0;
+    started_ = false;
+}
+
+bool AdService::IsStarted() {
+    return started_;
 }
 
 void AdService::StartService(bool consent) {
+    if (started_)
+        return;
+    started_ = true;
     if (backend_ == nullptr)
         return;
     backend_->OnInitialised([] { PreloadRewardedVideo(4); });

@@ -18,8 +18,11 @@ public:
     static void UseBackend(adsdk::AdBackend* backend);
 
     // Registers the initialised handler (which preloads rewarded video 4), then starts the
-    // service with the player's consent to personalised ads.
+    // service with the player's consent to personalised ads. Once per run: the service is
+    // started for the whole process, so later calls (a menu visited again) do nothing.
     static void StartService(bool consent);
+    // Whether StartService has run since the backend was chosen (the process started).
+    static bool IsStarted();
     // The standard banner of placement 0.
     static void DisplayBanner();
     // Hides and discards the large banner, if one is showing.
@@ -34,4 +37,5 @@ public:
 private:
     static adsdk::AdBackend* backend_;
     static std::int32_t counter_; // counted requests since the last one that showed placement 0
+    static bool started_;         // StartService has run in this process
 };

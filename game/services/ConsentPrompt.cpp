@@ -11,6 +11,12 @@
 #include "game/services/ServicesConfig.h"
 
 void ConsentPrompt::Start() {
+    // The service is started once a run, by the first answer (or the stored one): coming
+    // back to the menu neither asks again nor starts it again.
+    if (AdService::IsStarted()) {
+        Panel().SetActive(false);
+        return;
+    }
     if (Preferences::Store().GetInt(StoredKeys::ConsentAccepted, 0) != 0) {
         Panel().SetActive(false);
         AdService::StartService(true);

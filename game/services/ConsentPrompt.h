@@ -9,13 +9,15 @@ class ServicesConfig;
 
 // Asks for the player's consent to personalised ads and starts the ad service with the
 // answer. The prompt panel is the first child of this component's object. An acceptance is
-// kept under "ConsentAccepted"; a refusal is asked again at every start.
+// kept under "ConsentAccepted"; a refusal is asked again at the next launch, not at every
+// visit of the scene that holds the prompt.
 class ConsentPrompt : public engine::Component {
 public:
     static constexpr const char* TypeName = "ConsentPrompt";
     static void Describe(engine::TypeBuilder<ConsentPrompt>& type);
 
-    // Consent given before: hides the panel and starts the service; else shows the panel.
+    // Answered earlier in this run: hides the panel. Consent given before: hides the panel
+    // and starts the service; else shows the panel.
     void Start() override;
 
     // The accepting button: stores 1, starts the service with consent, hides the panel.

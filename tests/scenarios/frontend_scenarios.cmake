@@ -10,7 +10,8 @@ set(fe ${CMAKE_CURRENT_SOURCE_DIR})
 # The ad calls of the splash-to-level-1 run in order: the main menu's four, the consent's
 # start, each selection's banner and counted request (placement 1), the level start's two,
 # then two pauses, the first of which is the run's third counted request, and the menu's
-# again, back from the pause panel (its interstitial is not counted).
+# again, back from the pause panel (its interstitial is not counted; the service, started
+# once a run, is not started again).
 frontend_scenario(frontend_fresh_to_level1 --run ${fe}/frontend_fresh_to_level1.txt
   --has [=["analyticsEvents": ["MainMenu", "LevelSelection", "RobotSelection", "LevelStarted_1", "MainMenu"]]=]
   --has [=["sounds": {"paused": false]=]
@@ -24,8 +25,7 @@ frontend_scenario(frontend_fresh_to_level1 --run ${fe}/frontend_fresh_to_level1.
     {"call": "RequestInterstitial", "placement": 2, "shown": 0},
     {"call": "RequestInterstitial", "placement": 2, "shown": 2},
     {"call": "DisplayBanner", "placement": 0}, {"call": "DisplayInterstitial", "placement": 0, "shown": 0},
-    {"call": "DismissLargeBanner"}, {"call": "DisplayBanner", "placement": 0},
-    {"call": "StartService", "consent": true}, {"call": "PreloadRewardedVideo", "placement": 4}]]=])
+    {"call": "DismissLargeBanner"}, {"call": "DisplayBanner", "placement": 0}]]=])
 frontend_scenario(frontend_buy_robot --run ${fe}/frontend_buy_robot.txt)
 frontend_scenario(frontend_back --run ${fe}/frontend_back.txt)
 frontend_scenario(frontend_back_android --arg --platform --arg android --run ${fe}/frontend_back_android.txt)
@@ -40,7 +40,13 @@ frontend_scenario(frontend_icon_ads
   --run ${fe}/frontend_icon_ads_second.txt --has [=["openedLinks": ["https://ironshift.example/promo/digger-rush"]]=])
 frontend_scenario(frontend_consent
   --run ${fe}/frontend_consent_refuse.txt
-  --has [=[{"call": "DisplayBanner", "placement": 0}, {"call": "StartService", "consent": false}]=]
+  --has [=["adRequests": [{"call": "DisplayBanner", "placement": 0},
+    {"call": "DisplayInterstitial", "placement": 0, "shown": 0}, {"call": "DismissLargeBanner"},
+    {"call": "DisplayBanner", "placement": 0}, {"call": "StartService", "consent": false},
+    {"call": "PreloadRewardedVideo", "placement": 4}, {"call": "DisplayBanner", "placement": 0},
+    {"call": "RequestInterstitial", "placement": 1, "shown": 1}, {"call": "DisplayBanner", "placement": 0},
+    {"call": "DisplayInterstitial", "placement": 0, "shown": 0}, {"call": "DismissLargeBanner"},
+    {"call": "DisplayBanner", "placement": 0}]]=]
   --has [=["openedLinks": ["https://ironshift.example/games", "https://ironshift.example/terms"]]=]
   --run ${fe}/frontend_consent_accept.txt
   --has [=[{"call": "DisplayBanner", "placement": 0}, {"call": "StartService", "consent": true}]=]

@@ -36,10 +36,16 @@ public:
             config->termsAndConditions = "https://ironshift.example/terms";
             ApplyServicesConfig(world_, std::move(config));
         }
-        engine::GameObject& root = world_.CreateObject("Consent");
-        panel_ = &world_.CreateObject("Panel", &root);
-        world_.CreateObject("Other child", &root);
-        prompt_ = &root.AddComponent<ConsentPrompt>();
+        Visit();
+    }
+    // The scene holding the prompt opens (again, after the first time): a new prompt object.
+    void Visit() {
+        if (root_)
+            world_.Destroy(root_);
+        root_ = &world_.CreateObject("Consent");
+        panel_ = &world_.CreateObject("Panel", root_);
+        world_.CreateObject("Other child", root_);
+        prompt_ = &root_->AddComponent<ConsentPrompt>();
         world_.Frame(1.0f / 60.0f);
     }
     ~GameRun() {
@@ -58,6 +64,7 @@ private:
     engine::World world_;
     adsdk::RecordingAds* ads_ = nullptr;
     engine::Platform* platform_ = nullptr;
+    engine::GameObject* root_ = nullptr;
     engine::GameObject* panel_ = nullptr;
     ConsentPrompt* prompt_ = nullptr;
 };
@@ -91,6 +98,13 @@ TEST_P(ConsentPromptTest, TheAnswerStartsTheServiceAndDecidesTheNextStart) {
                   (std::vector<AdCall>{AdCall::Start(answer.accept), AdCall::RewardedVideo(4)}));
         engine::SettingsStore onDevice({file_, nullptr});
         EXPECT_EQ(onDevice.GetInt("ConsentAccepted", -1), answer.stored);
+
+        // Back to the menu in the same run: asked once a launch, the service started once.
+        first.Visit();
+        first.Visit();
+        EXPECT_FALSE(first.PanelShown());
+        EXPECT_EQ(first.AdCalls(),
+                  (std::vector<AdCall>{AdCall::Start(answer.accept), AdCall::RewardedVideo(4)}));
     }
     GameRun next(file_);
     EXPECT_EQ(next.PanelShown(), answer.askedAgain);
