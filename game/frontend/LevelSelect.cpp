@@ -10,6 +10,7 @@
 #include "game/services/AdService.h"
 #include "game/services/AnalyticsService.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -53,7 +54,10 @@ void LevelSelect::LevelStatus() {
 
 void LevelSelect::PlayLevel(int level) {
     number = level;
-    for (int k = 1; k <= HighlightedButtons; ++k) {
+    // Every button, not only the first ten: a campaign longer than ten levels still shows
+    // which one is chosen.
+    const int buttons = std::max(HighlightedButtons, static_cast<int>(LevelButtons.size()));
+    for (int k = 1; k <= buttons; ++k) {
         if (static_cast<std::size_t>(k) > LevelButtons.size())
             throw std::out_of_range("LevelSelect on '" + Owner().Name() + "': LevelButtons has " +
                                     std::to_string(LevelButtons.size()) + " buttons, the highlight needs " +

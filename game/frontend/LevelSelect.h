@@ -18,7 +18,7 @@ public:
     static constexpr const char* TypeName = "LevelSelect";
     static void Describe(engine::TypeBuilder<LevelSelect>& type);
 
-    // How many buttons the highlight rule looks after.
+    // The fewest level buttons a selection scene has; the highlight moves across all of them.
     static constexpr int HighlightedButtons = 10;
 
     engine::Ref<engine::GameObject> Load_Screen; // loading screen, hidden until Play

@@ -44,7 +44,7 @@ protected:
     std::vector<engine::GameObject*> highlights_;
 };
 
-TEST_P(LevelSelectHighlightTest, OnlyTheLastPressedOfTheFirstTenIsHighlighted) {
+TEST_P(LevelSelectHighlightTest, OnlyTheLastPressedIsHighlighted) {
     const Presses& presses = GetParam();
     EXPECT_EQ(select_->number, 1);
     for (int level : presses.levels)
@@ -61,9 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Presses, LevelSelectHighlightTest,
                          ::testing::Values(Presses{"FourThenTwoLeavesTwo", 10, {4, 2}, {2}},
                                            Presses{"TheFirst", 10, {1}, {1}},
                                            Presses{"TheTenth", 12, {10}, {10}},
-                                           // The rule covers the first ten buttons: later ones are never lit,
-                                           // and choosing one clears the others.
-                                           Presses{"BeyondTenLightsNothing", 12, {3, 11}, {}},
+                                           // A campaign longer than ten levels lights its later buttons too.
+                                           Presses{"BeyondTenLightsItsOwn", 15, {3, 11}, {11}},
                                            Presses{"TheSameTwice", 10, {5, 5}, {5}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
