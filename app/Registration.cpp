@@ -8,6 +8,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/ReportSource.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/DesktopOpener.h"
@@ -160,7 +162,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     Modules modules;
 
     // Systems in frame order: input (keys, virtual controls, widgets, the audio clock),
-    // scene loading, physics, animation, then drawing.
+    // scene loading, physics, navigation, animation, then drawing.
     AddInput(world, settings, modules);
     WireUi(Add(world, modules, std::make_unique<engine::UiSystem>()), modules);
     auto& audio = Add(world, modules,
@@ -171,6 +173,8 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
         &Add(world, modules,
              std::make_unique<engine::SceneManager>(world, engine::SceneManager::Settings{settings.scenes}));
     Add(world, modules, std::make_unique<engine::PhysicsSystem>(world));
+    // Before animation: agents move after the frame callbacks and are posed where they stand.
+    Add(world, modules, std::make_unique<engine::NavigationSystem>());
     Add(world, modules, std::make_unique<engine::AnimationSystem>());
     if (!world.GetSystem<engine::RenderSystem>()) // a window opened first brings its own
         Add(world, modules, std::make_unique<engine::RenderSystem>());
@@ -196,6 +200,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     engine::RegisterAudioTypes(world);
     engine::RegisterRenderTypes(world);
     engine::RegisterPhysicsTypes(world);
+    engine::RegisterNavTypes(world);
     engine::RegisterAnimTypes(world);
     minimap::RegisterMinimapTypes(world);
     vehicle::RegisterVehicleTypes(world);
