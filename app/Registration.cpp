@@ -25,6 +25,7 @@
 #include "game/frontend/FrontendTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/opponents/OpponentsTypes.h"
+#include "game/missions/MissionsTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/AdService.h"
 #include "game/services/AnalyticsService.h"
@@ -211,6 +212,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     RegisterLevelTypes(world);
     RegisterPlayerTypes(world);
     RegisterOpponentsTypes(world);
+    RegisterMissionsTypes(world);
     RegisterFrontendTypes(world);
     if (!LoadContent(assets, settings.contentDir, error))
         return false;

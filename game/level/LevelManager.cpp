@@ -14,6 +14,7 @@
 #include "game/core/StoredKeys.h"
 #include "game/level/LevelRecordCheck.h"
 #include "game/level/TimerText.h"
+#include "game/level/TowJobCheck.h"
 #include "game/services/AdService.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/LeaderboardService.h"
@@ -138,6 +139,8 @@ void LevelManager::Describe(engine::TypeBuilder<LevelManager>& type) {
     type.Operation("OnShowLeaderBoard", &LevelManager::OnShowLeaderBoard);
     type.Operation("OnAddScoreToLeaderBorad", &LevelManager::OnAddScoreToLeaderBorad);
     type.Operation("Transform", &LevelManager::Transform);
+    type.Operation("Tow", &LevelManager::Tow);
+    type.Operation("TowStop", &LevelManager::TowStop);
 }
 
 const Level_Data* LevelManager::CurrentLevelData() const {
@@ -162,13 +165,18 @@ void LevelManager::Awake() {
         if (!problem.empty())
             log.Error("LevelManager on '" + Owner().Name() + "': " + problem);
     }
+    const Level_Data* chosen = CurrentLevelData();
+    const std::string towProblem =
+        chosen ? CheckTowJobs(*chosen, Current, TowAnimation.Get()) : std::string();
+    if (!towProblem.empty())
+        log.Error("LevelManager on '" + Owner().Name() + "': " + towProblem);
     const Level_Data* level = CurrentLevelData();
     if (!level) {
         log.Error("LevelManager on '" + Owner().Name() + "': level " + std::to_string(Current) +
                   " does not exist (the scene has " + std::to_string(Levels.size()) +
                   " levels, numbered from 1); the level is not started");
         refused_ = true;
-    } else if (!CheckLevelRecord(*level, Current).empty()) {
+    } else if (!CheckLevelRecord(*level, Current).empty() || !towProblem.empty()) {
         log.Error("LevelManager on '" + Owner().Name() + "': level " + std::to_string(Current) +
                   " is refused and not started");
         refused_ = true;
@@ -532,4 +540,13 @@ engine::Routine LevelManager::SpawnHero(engine::Vector3 Location, engine::Quater
         TpsCamera->SetActive(true);
     }
     transformButton->SetEnabled(true);
+}
+
+void LevelManager::Tow() {
+    TowAnimation->SetActive(true);
+}
+
+void LevelManager::TowStop() {
+    // The hook animation belongs to the missions, which build on this module.
+    CallOperation(*TowAnimation, "TowController", "TowStop", engine::Json());
 }

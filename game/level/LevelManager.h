@@ -95,6 +95,10 @@ public:
     // The transform button, with its own button: swaps PlayerMain between the vehicle and the
     // robot through the 2 s transformation. The button stays disabled until it has ended.
     void Transform(engine::Ref<engine::Button> transformButton);
+    // The tow button: shows TowAnimation, which plays the hook for the current tow job.
+    void Tow();
+    // The stop-towing button: the hook animation's TowStop hangs the car from the crane.
+    void TowStop();
 
     // The record of the level in play, or null when Current names none.
     const Level_Data* CurrentLevelData() const;

@@ -19,6 +19,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/opponents/OpponentsTypes.h"
+#include "game/missions/MissionsTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "packages/effects/EffectsTypes.h"
@@ -79,6 +80,7 @@ public:
         RegisterPlayerTypes(world);
         RegisterOpponentsTypes(world);
         effects::RegisterEffectsTypes(world);
+        RegisterMissionsTypes(world);
         vehicle::RegisterVehicleTypes(world);
         touchinput::RegisterTouchInputTypes(world);
 
