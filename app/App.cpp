@@ -9,6 +9,7 @@
 #include "app/WindowedPlay.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/PosixStoreFiles.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/window/Window.h"
 #include "game/core/GameManager.h"
@@ -127,6 +128,8 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return bad(error);
     }
 
+    // A save that meets a file-size limit fails with a message instead of ending the game.
+    engine::IgnoreFileSizeLimitSignal();
     const std::filesystem::path dataDir =
         engine::DefaultDataDirectory(options.dataDir.empty() ? nullptr : options.dataDir.c_str());
     std::error_code ec;
@@ -160,7 +163,10 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     const bool playing = window && tryWindow;
-    engine::SettingsStore store(engine::SettingsStore::Settings{dataDir / "settings.json", &world.Log()});
+    engine::SettingsStore::Settings storeSettings{dataDir / "settings.json", &world.Log()};
+    // Saved once a frame (ProfileSaver), however many changes the frame made.
+    storeSettings.coalesceFlushes = true;
+    engine::SettingsStore store(storeSettings);
 
     ModuleSettings moduleSettings;
     moduleSettings.scenes = build;
@@ -227,6 +233,9 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                       : std::string("headless, nothing drawn");
         clock.Report(playing ? played : runner.Result().frames, where, out);
     }
+
+    // What the last frame changed is on the device before the report says what was played.
+    store.CommitPending();
 
     const RunResult& result = runner.Result();
     int code = 0;

@@ -21,6 +21,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/core/Preferences.h"
+#include "game/core/ProfileSaver.h"
 #include "game/core/SingletonPatternBase.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/level/LevelTypes.h"
@@ -170,6 +171,8 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
                       std::make_unique<engine::AudioSystem>(
                           settings.audible ? engine::MixerAudioBackend::Open(world.Log()) : nullptr));
     auto& assets = Add(world, modules, std::make_unique<engine::AssetLibrary>());
+    // Before the scene manager, so what a frame changed is saved before a scene load.
+    Add(world, modules, std::make_unique<ProfileSaver>());
     modules.scenes =
         &Add(world, modules,
              std::make_unique<engine::SceneManager>(world, engine::SceneManager::Settings{settings.scenes}));

@@ -1,6 +1,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include "engine/core/Logger.h"
+#include "engine/store/PosixStoreFiles.h"
 
 #include <bit>
 #include <cerrno>
@@ -129,40 +130,6 @@ private:
     std::string key_;
 };
 
-// Every byte of the file, or the system's reason it could not be read; nullopt bytes and
-// an empty reason mean there is no file.
-struct ReadResult {
-    std::optional<std::string> bytes;
-    std::string problem;
-};
-
-ReadResult ReadWholeFile(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            return {};
-        return {std::nullopt, "cannot open it: " + ErrnoText(error)};
-    }
-    std::string bytes;
-    char buffer[16384];
-    while (true) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            int error = errno;
-            ::close(fd);
-            return {std::nullopt, "cannot read it: " + ErrnoText(error)};
-        }
-        if (count == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    return {std::move(bytes), {}};
-}
-
 std::string Serialize(const std::map<std::string, Value>& values) {
     Json object = Json::object(); // std::map underneath, so keys come out sorted
     for (const auto& [key, value] : values) {
@@ -172,59 +139,6 @@ std::string Serialize(const std::map<std::string, Value>& values) {
             object[key] = static_cast<double>(std::get<float>(value)); // exact; shortest text
     }
     return object.dump(2) + "\n";
-}
-
-// Empty when all went well, else what failed and why.
-std::string WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t count = ::write(fd, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return ErrnoText(errno);
-        done += static_cast<std::size_t>(count);
-    }
-    return {};
-}
-
-// Temporary file, sync, rename over the old file, sync the directory: a crash at any point
-// leaves the old or the new contents under `path`, never a mix. Empty on success.
-std::string ReplaceFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::path dir = path.parent_path();
-    if (dir.empty())
-        dir = ".";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec)
-        return "cannot create directory " + dir.string() + ": " + ec.message();
-
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return "cannot create " + temp.string() + ": " + ErrnoText(errno);
-    std::string problem = WriteAll(fd, text);
-    if (!problem.empty())
-        problem = "cannot write " + temp.string() + ": " + problem;
-    else if (::fsync(fd) != 0)
-        problem = "cannot sync " + temp.string() + ": " + ErrnoText(errno);
-    if (::close(fd) != 0 && problem.empty())
-        problem = "cannot close " + temp.string() + ": " + ErrnoText(errno);
-    if (problem.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
-        problem = "cannot rename " + temp.string() + " over it: " + ErrnoText(errno);
-    if (!problem.empty()) {
-        ::unlink(temp.c_str());
-        return problem;
-    }
-
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return "written, but cannot open directory " + dir.string() + " to sync it: " + ErrnoText(errno);
-    if (::fsync(dirFd) != 0)
-        problem = "written, but cannot sync directory " + dir.string() + ": " + ErrnoText(errno);
-    ::close(dirFd);
-    return problem;
 }
 
 std::string UtcStamp() {
@@ -238,25 +152,16 @@ std::string UtcStamp() {
 
 // Renames `from` to a fresh "<from>.corrupt-<UTC time>[-n]" without replacing any earlier
 // kept file. Returns the new path, or nullopt with `problem` set.
-std::optional<std::filesystem::path> MoveToFreshName(const std::filesystem::path& from,
+std::optional<std::filesystem::path> MoveToFreshName(StoreFiles& files, const std::filesystem::path& from,
                                                      std::string& problem) {
     std::string base = from.string() + ".corrupt-" + UtcStamp();
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         std::string to = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        const int error = files.RenameNoReplace(from, to);
+        if (error == 0)
             return to;
-        int error = errno;
         if (error == EEXIST)
             continue;
-        if (error == EINVAL || error == ENOSYS) {
-            // The file system cannot refuse to replace; check first (only this process writes here).
-            std::error_code ec;
-            if (std::filesystem::exists(to, ec) || ec)
-                continue;
-            if (std::rename(from.c_str(), to.c_str()) == 0)
-                return to;
-            error = errno;
-        }
         problem = ErrnoText(error);
         return std::nullopt;
     }
@@ -264,22 +169,122 @@ std::optional<std::filesystem::path> MoveToFreshName(const std::filesystem::path
     return std::nullopt;
 }
 
+const char* KindName(StoreFiles::Kind kind) {
+    switch (kind) {
+    case StoreFiles::Kind::Regular:
+        return "a regular file";
+    case StoreFiles::Kind::Directory:
+        return "a directory";
+    case StoreFiles::Kind::Fifo:
+        return "a FIFO";
+    case StoreFiles::Kind::CharacterDevice:
+        return "a character device";
+    case StoreFiles::Kind::BlockDevice:
+        return "a block device";
+    case StoreFiles::Kind::Socket:
+        return "a socket";
+    case StoreFiles::Kind::Other:
+        break;
+    }
+    return "something other than a file";
+}
+
+std::filesystem::path TemporaryOf(const std::filesystem::path& file) {
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    return temp;
+}
+
+std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
+    std::filesystem::path dir = file.parent_path();
+    return dir.empty() ? std::filesystem::path(".") : dir;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(Settings settings) : settings_(std::move(settings)) {
+    files_ = settings_.files;
+    if (files_ == nullptr) {
+        ownFiles_ = std::make_unique<PosixStoreFiles>();
+        files_ = ownFiles_.get();
+    }
+    RemoveLeftoverTemporary();
     Load();
 }
 
+SettingsStore::~SettingsStore() {
+    CommitPending();
+}
+
+void SettingsStore::RemoveLeftoverTemporary() {
+    // Only a save that was cut short leaves it; it holds nothing the file does not.
+    const std::filesystem::path temp = TemporaryOf(settings_.file);
+    const int error = files_->Remove(temp);
+    if (error == 0) {
+        if (settings_.log != nullptr)
+            settings_.log->Info("settings: removed " + temp.string() + ", left by a save that was cut short");
+    } else if (error != ENOENT && error != ENOTDIR) {
+        Warn("settings: cannot remove " + temp.string() +
+             ", left by a save that was cut short: " + ErrnoText(error));
+    }
+}
+
+std::string SettingsStore::ReadFile(std::string& bytes, bool& exists) {
+    exists = false;
+    int handle = -1;
+    int error = files_->OpenForReading(settings_.file, handle);
+    if (error == ENOENT || error == ENOTDIR)
+        return {};
+    exists = true;
+    if (error != 0)
+        return "cannot open it: " + ErrnoText(error);
+    std::string problem;
+    StoreFiles::Status status;
+    error = files_->Stat(handle, status);
+    if (error != 0) {
+        problem = "cannot inspect it: " + ErrnoText(error);
+    } else if (status.kind == StoreFiles::Kind::Directory) {
+        problem = "cannot read it: " + ErrnoText(EISDIR);
+    } else if (status.kind != StoreFiles::Kind::Regular) {
+        problem = std::string("it is ") + KindName(status.kind) + ", not a regular file";
+    } else if (status.size > settings_.maxFileBytes) {
+        problem = "it is " + std::to_string(status.size) + " bytes, more than the " +
+                  std::to_string(settings_.maxFileBytes) + " a profile may have";
+    } else {
+        // Read one byte past the limit, so a file that grows while it is read is caught too.
+        char buffer[16384];
+        while (problem.empty()) {
+            std::size_t got = 0;
+            error = files_->Read(handle, buffer, sizeof buffer, got);
+            if (error != 0)
+                problem = "cannot read it: " + ErrnoText(error);
+            else if (got == 0)
+                break;
+            else if (bytes.size() + got > settings_.maxFileBytes)
+                problem = "it holds more than the " + std::to_string(settings_.maxFileBytes) +
+                          " bytes a profile may have";
+            else
+                bytes.append(buffer, got);
+        }
+    }
+    files_->Close(handle);
+    if (!problem.empty())
+        bytes.clear();
+    return problem;
+}
+
 void SettingsStore::Load() {
-    ReadResult read = ReadWholeFile(settings_.file);
-    std::string reason = read.problem;
+    std::string bytes;
+    bool exists = false;
+    std::string reason = ReadFile(bytes, exists);
     ProfileReader reader;
-    if (!read.bytes) {
-        if (reason.empty())
-            return; // no file yet
-    } else if (read.bytes->empty()) {
+    if (!exists) {
+        return; // no file yet
+    } else if (!reason.empty()) {
+        // kept aside below
+    } else if (bytes.empty()) {
         reason = "the file is empty";
-    } else if (!Json::sax_parse(*read.bytes, &reader, Json::input_format_t::json, true, false)) {
+    } else if (!Json::sax_parse(bytes, &reader, Json::input_format_t::json, true, false)) {
         reason = reader.problem;
     } else {
         values_ = std::move(reader.values);
@@ -293,7 +298,7 @@ void SettingsStore::Load() {
 
 std::string SettingsStore::KeepAside(const std::string& reason) {
     std::string problem;
-    std::optional<std::filesystem::path> kept = MoveToFreshName(settings_.file, problem);
+    std::optional<std::filesystem::path> kept = MoveToFreshName(*files_, settings_.file, problem);
     if (!kept) {
         unmovedReason_ = reason;
         return problem;
@@ -382,24 +387,107 @@ void SettingsStore::DeleteAll() {
 }
 
 bool SettingsStore::Flush() {
+    if (settings_.coalesceFlushes) {
+        flushWanted_ = true;
+        return true;
+    }
+    return Save();
+}
+
+bool SettingsStore::CommitPending() {
+    if (!flushWanted_)
+        return true;
+    flushWanted_ = false;
+    return Save();
+}
+
+bool SettingsStore::Save() {
+    std::string problem;
     if (!unmovedReason_.empty()) {
         std::string reason = unmovedReason_;
-        std::string problem = KeepAside(reason);
-        if (!problem.empty()) {
-            Fail("settings: cannot save " + settings_.file.string() + ": the unusable file there (" + reason +
-                 ") still cannot be moved aside: " + problem);
-            return false;
-        }
+        std::string moveProblem = KeepAside(reason);
+        if (!moveProblem.empty())
+            problem = "the unusable file there (" + reason + ") still cannot be moved aside: " + moveProblem;
     }
-    if (!dirty_)
-        return true;
-    std::string problem = ReplaceFile(settings_.file, Serialize(values_));
+    if (problem.empty() && dirty_) {
+        const std::string text = Serialize(values_);
+        if (text.size() > settings_.maxFileBytes)
+            // A file the next start would refuse is no save at all.
+            problem = "the profile would take " + std::to_string(text.size()) + " bytes, more than the " +
+                      std::to_string(settings_.maxFileBytes) + " a profile may have";
+        else
+            problem = ReplaceFile(text);
+    }
     if (!problem.empty()) {
-        Fail("settings: cannot save " + settings_.file.string() + ": " + problem);
+        const std::string text = "settings: cannot save " + settings_.file.string() + ": " + problem;
+        if (text != lastFailure_) {
+            Fail(text + "; the game goes on with the profile in memory and tries again at the next save" +
+                 (lastFailure_.empty() ? "" : " (this message is not repeated)"));
+            lastFailure_ = text;
+            failuresSince_ = 0;
+        } else {
+            ++failuresSince_;
+        }
         return false;
     }
     dirty_ = false;
+    if (!lastFailure_.empty()) {
+        if (settings_.log != nullptr)
+            settings_.log->Info("settings: saved " + settings_.file.string() + " again, after " +
+                                std::to_string(failuresSince_ + 1) + " failed saves");
+        lastFailure_.clear();
+        failuresSince_ = 0;
+    }
     return true;
+}
+
+// Temporary file, sync, rename over the old file, sync the directory: a crash at any point
+// leaves the old or the new contents under the file's name, never a mix. Empty on success.
+std::string SettingsStore::ReplaceFile(const std::string& text) {
+    const std::filesystem::path dir = DirectoryOf(settings_.file);
+    int error = files_->MakeDirectories(dir);
+    if (error != 0)
+        return "cannot create directory " + dir.string() + ": " + ErrnoText(error);
+
+    const std::filesystem::path temp = TemporaryOf(settings_.file);
+    int handle = -1;
+    error = files_->CreateNew(temp, handle);
+    if (error == EEXIST) {
+        // What a cut-short save left, or anything planted there: the name goes, never what
+        // a link points to.
+        files_->Remove(temp);
+        error = files_->CreateNew(temp, handle);
+    }
+    if (error != 0)
+        return "cannot create " + temp.string() + ": " + ErrnoText(error);
+    std::string problem;
+    for (std::size_t done = 0; done < text.size() && problem.empty();) {
+        std::size_t count = 0;
+        error = files_->Write(handle, text.data() + done, text.size() - done, count);
+        if (error != 0)
+            problem = "cannot write " + temp.string() + ": " + ErrnoText(error);
+        else if (count == 0)
+            problem = "cannot write " + temp.string() + ": " + ErrnoText(EIO);
+        done += count;
+    }
+    if (problem.empty() && (error = files_->Sync(handle)) != 0)
+        problem = "cannot sync " + temp.string() + ": " + ErrnoText(error);
+    error = files_->Close(handle);
+    if (error != 0 && problem.empty())
+        problem = "cannot close " + temp.string() + ": " + ErrnoText(error);
+    if (problem.empty() && (error = files_->Rename(temp, settings_.file)) != 0)
+        problem = "cannot rename " + temp.string() + " over it: " + ErrnoText(error);
+    if (!problem.empty()) {
+        files_->Remove(temp);
+        return problem;
+    }
+    if ((error = files_->SyncDirectory(dir)) != 0)
+        return "written, but cannot sync directory " + dir.string() + ": " + ErrnoText(error);
+    return {};
+}
+
+std::string SettingsStore::Contents() const {
+    return Serialize(values_);
 }
 
 void SettingsStore::Warn(const std::string& text) const {

@@ -110,7 +110,9 @@ TEST(SettingsStoreCrash, AKilledWriterLeavesExactlyTheOldOrTheNewProfile) {
 
         Logger log;
         SettingsStore reader({file, &log});
-        EXPECT_TRUE(log.Lines().empty());
+        for (const auto& line : log.Lines())
+            EXPECT_EQ(line.level, LogLevel::Info) << line.text; // at most the leftover's removal
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
         EXPECT_EQ(reader.HasKey("only in new"), isNew);
         EXPECT_EQ(reader.HasKey("only in old"), isOld);
     }
