@@ -7,9 +7,32 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
+
+// Sibling indices from the world's roots down to `object`: hierarchy (drawing) order
+// compares them lexicographically, an ancestor before its descendants.
+std::vector<std::size_t> HierarchyPath(const GameObject& object) {
+    std::vector<std::size_t> path;
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        const auto& siblings = o->Parent() ? o->Parent()->Children() : o->GetWorld().Roots();
+        const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                     [o](const auto& sibling) { return sibling.get() == o; });
+        path.push_back(static_cast<std::size_t>(it - siblings.begin()));
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+bool IsWithin(const GameObject& object, const GameObject& panel) {
+    for (const GameObject* o = &object; o; o = o->Parent())
+        if (o == &panel)
+            return true;
+    return false;
+}
 
 std::string Quoted(const GameObject& o) {
     return "'" + o.Name() + "'";
@@ -69,6 +92,34 @@ void ClickButton(World& world, GameObject& target, bool accepted) {
 
 } // namespace
 
+void UiSystem::AddModal(GameObject& panel) {
+    RemoveModal(panel);
+    modals_.emplace_back(&panel);
+}
+
+void UiSystem::RemoveModal(GameObject& panel) {
+    std::erase_if(modals_, [&panel](const Ref<GameObject>& m) { return !m || m.Get() == &panel; });
+}
+
+bool UiSystem::ModalShown() const {
+    return std::any_of(modals_.begin(), modals_.end(),
+                       [](const Ref<GameObject>& m) { return m && m->ActiveInHierarchy(); });
+}
+
+std::string UiSystem::WhyBehindModal(const GameObject& object) const {
+    std::vector<std::size_t> path;
+    for (const Ref<GameObject>& ref : modals_) {
+        const GameObject* panel = ref.Get();
+        if (!panel || !panel->ActiveInHierarchy() || IsWithin(object, *panel))
+            continue;
+        if (path.empty())
+            path = HierarchyPath(object);
+        if (path < HierarchyPath(*panel))
+            return Quoted(object) + " is behind the panel " + Quoted(*panel);
+    }
+    return {};
+}
+
 bool UiSystem::Click(GameObject& target, std::string& whyNot, int pointerId) {
     const Button* button = target.GetComponent<Button>();
     if (!button) {
@@ -76,6 +127,8 @@ bool UiSystem::Click(GameObject& target, std::string& whyNot, int pointerId) {
         return false;
     }
     if (whyNot = button->WhyNotUsable(); !whyNot.empty())
+        return false;
+    if (whyNot = WhyBehindModal(target); !whyNot.empty())
         return false;
     if (GameObject* held = Pressed(pointerId)) {
         whyNot = "pointer " + std::to_string(pointerId) + " is held down on " + Quoted(*held);
@@ -87,6 +140,8 @@ bool UiSystem::Click(GameObject& target, std::string& whyNot, int pointerId) {
 
 bool UiSystem::PointerDown(GameObject& target, std::string& whyNot, int pointerId) {
     if (whyNot = WhyHidden(target); !whyNot.empty())
+        return false;
+    if (whyNot = WhyBehindModal(target); !whyNot.empty())
         return false;
     if (!TakesPresses(target)) {
         whyNot = "nothing on " + Quoted(target) + " takes a press";
@@ -121,6 +176,8 @@ bool UiSystem::SetSlider(GameObject& target, float value, std::string& whyNot) {
         return false;
     }
     if (whyNot = slider->WhyNotUsable(); !whyNot.empty())
+        return false;
+    if (whyNot = WhyBehindModal(target); !whyNot.empty())
         return false;
     queue_.push_back({Kind::Slider, &target, nullptr, UiSystem::ScriptPointer, value, false, {}});
     return true;
@@ -185,6 +242,13 @@ void UiSystem::Deliver(World& world, const Action& action) {
         // Destroyed since the action was accepted; a release still reaches the pressed object.
         if (action.kind != Kind::Up)
             return;
+    }
+    if (target && action.kind != Kind::Up) {
+        // A modal panel shown since the action was accepted now covers the widget.
+        if (const std::string behind = WhyBehindModal(*target); !behind.empty()) {
+            Dropped(world, action.kind == Kind::Slider ? "slider move" : "press", behind);
+            return;
+        }
     }
     switch (action.kind) {
     case Kind::Click: {

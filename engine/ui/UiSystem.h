@@ -50,6 +50,15 @@ public:
     // Actions accepted and not yet delivered.
     std::size_t PendingCount() const { return queue_.size(); }
 
+    // Modal panels (ModalPanel) register while shown.
+    void AddModal(GameObject& panel);
+    void RemoveModal(GameObject& panel);
+    // Some modal panel is shown.
+    bool ModalShown() const;
+    // Why `object` takes no player input: "'X' is behind the panel 'Y'", or "" when no shown
+    // modal panel is drawn over it.
+    std::string WhyBehindModal(const GameObject& object) const;
+
     void OnInput(World& world) override;
 
 private:
@@ -67,6 +76,7 @@ private:
     void Deliver(World& world, const Action& action);
 
     std::vector<Action> queue_;
+    std::vector<Ref<GameObject>> modals_; // shown modal panels, in the order they were shown
     std::map<int, Ref<GameObject>> held_; // pointer state as the queued actions leave it
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,7 @@ void RegisterUiTypes(World& world) {
     types.Add<Text>();
     types.Add<Image>();
     types.Add<RectLayout>();
+    types.Add<ModalPanel>();
 }
 
 } // namespace engine

@@ -265,6 +265,7 @@ void LevelManager::SpawnPlayer() {
         }
     }
     PlayerMain->SetActive(true);
+    playerPlaced_ = true;
     const Level_Data* level = CurrentLevelData();
     if (!level)
         return;
@@ -490,6 +491,11 @@ engine::Routine LevelManager::TotalCoins() {
 }
 
 void LevelManager::Transform(engine::Ref<engine::Button> transformButton) {
+    // Only a form in play can change: before the player is placed (cutscene, instruction
+    // panel) the vehicle still stands hidden at its scene spot, and a transformation from
+    // there would show the robot beside the vehicle that the level start then places.
+    if (!playerPlaced_ || !PlayerMain || !PlayerMain->ActiveInHierarchy())
+        return;
     transformButton->SetEnabled(false);
     const engine::Transform& form = PlayerMain->GetTransform();
     const engine::Vector3 Location = form.Position();

@@ -94,6 +94,7 @@ public:
     void OnAddScoreToLeaderBorad();
     // The transform button, with its own button: swaps PlayerMain between the vehicle and the
     // robot through the 2 s transformation. The button stays disabled until it has ended.
+    // Ignored until the player has been placed, and while PlayerMain is not in play.
     void Transform(engine::Ref<engine::Button> transformButton);
     // The tow button: shows TowAnimation, which plays the hook for the current tow job.
     void Tow();
@@ -124,4 +125,5 @@ private:
 
     bool refused_ = false;        // the level in play could not be started; see Awake
     bool outcomeStarted_ = false; // this level start has its one outcome sequence
+    bool playerPlaced_ = false;   // SpawnPlayer has put the vehicle in play
 };

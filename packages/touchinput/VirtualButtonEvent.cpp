@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "packages/touchinput/VirtualInput.h"
 
 namespace touchinput {
@@ -18,7 +19,10 @@ void VirtualButtonEvent::Update() {
     const auto* input = GetWorld().GetSystem<VirtualInput>();
     if (!input)
         return;
-    if (input->GetButtonDown(button)) {
+    // A control behind a modal panel (instruction, pause, result) ignores its presses, as
+    // its on-screen button does; a release still runs, so nothing stays held.
+    const auto* ui = GetWorld().GetSystem<engine::UiSystem>();
+    if (input->GetButtonDown(button) && !(ui && !ui->WhyBehindModal(Owner()).empty())) {
         if (engine::Button* target = click.Get())
             target->Click();
         onDown.Invoke(GetWorld());

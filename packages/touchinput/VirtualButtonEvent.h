@@ -17,7 +17,8 @@ namespace touchinput {
 // script) into the operations of the scene: in each frame the button goes down, `click` is
 // clicked when set (only while a player could press it, so its own guards hold), then
 // `onDown` runs; in the frame it goes up, `onUp` runs (a held fire button: press starts,
-// release stops). Works while its object is active, so it goes quiet with its controls.
+// release stops). Works while its object is active, so it goes quiet with its controls,
+// and ignores presses while a modal panel is drawn over its object.
 class VirtualButtonEvent : public engine::Component {
 public:
     static constexpr const char* TypeName = "VirtualButtonEvent";

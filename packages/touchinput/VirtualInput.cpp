@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,14 +95,20 @@ void VirtualInput::OnInput(engine::World& world) {
     ReadKeyboard();
     // Real time: the controls keep answering while the game is paused.
     const float dt = world.Time().unscaledDeltaTime;
+    // The sticks and their keys drive the player's forms, which stand still while a modal
+    // panel (instruction, pause, result) is up.
+    const auto* ui = world.GetSystem<engine::UiSystem>();
+    const bool behindPanel = ui && ui->ModalShown();
     for (auto& [name, axis] : axes_) {
         float raw = 0.0f;
         for (const auto& [source, value] : axis.sources)
-            if (std::fabs(value) > std::fabs(raw))
+            if (!behindPanel && std::fabs(value) > std::fabs(raw))
                 raw = value;
         axis.raw = raw;
         float& s = axis.smoothed;
-        if (raw != 0.0f) {
+        if (behindPanel) {
+            s = 0.0f;
+        } else if (raw != 0.0f) {
             if (axis.settings.snap && s * raw < 0.0f)
                 s = 0.0f;
             const float step = axis.settings.sensitivity * dt;

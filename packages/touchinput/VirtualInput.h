@@ -30,7 +30,9 @@ struct KeyBinding {
 // Virtual axes and buttons read by name ("Horizontal", "Vertical", "Jump", "Fire3", ...),
 // fed by on-screen controls, the keyboard and the scenario runner. Several sources may
 // hold a name at once: axes take the source furthest from 0, buttons are held while any
-// source holds them. Values change in the input phase of the frame.
+// source holds them. Values change in the input phase of the frame. While a modal panel
+// is shown (engine/ui ModalPanel) every axis reads 0; buttons still read as held, and
+// their VirtualButtonEvents decide whether a press reaches what lies behind the panel.
 class VirtualInput : public engine::System {
 public:
     // `keys` may be null (no keyboard, as on a phone).

@@ -45,7 +45,8 @@ struct TransformStage {
     vehicle::ChaseCamera* chase = nullptr;
     engine::Button* button = nullptr;
 
-    TransformStage() {
+    // `placed`: the instruction panel has been dismissed and the vehicle placed.
+    explicit TransformStage(bool placed = true) {
         stage.world.AddSystem(std::make_unique<engine::AnimationSystem>());
         controller.SetName("Transformer");
         for (const char* name : {"VehicleToRobot", "RobotToVehicle"}) {
@@ -54,7 +55,7 @@ struct TransformStage {
             layer.defaultWeight = 0.0f;
             controller.layers.push_back(layer);
         }
-        driver = &stage.Drive(1);
+        driver = placed ? &stage.Drive(1) : &stage.Play(1);
         LevelManager& d = *driver;
         transformer = &stage.world.CreateObject("Transformer");
         animation = &transformer->AddComponent<engine::Animator>();
@@ -197,6 +198,25 @@ TEST_P(TransformHeadingTest, RobotFacesTheVehicleAndItsCameraSwingsThereBeforeSh
 
 INSTANTIATE_TEST_SUITE_P(Headings, TransformHeadingTest,
                          ::testing::Values(HeadingCase{90, 90}, HeadingCase{-30, 330}, HeadingCase{400, 40}));
+
+// Pressed before the level start has placed the vehicle (its instruction panel up), a
+// transformation would start from the hidden vehicle's scene spot and show the robot next
+// to the vehicle the panel's button places.
+TEST(TransformTest, APressBeforeThePlayerIsPlacedDoesNothing) {
+    TransformStage t(false);
+    LevelManager& d = *t.driver;
+    EXPECT_TRUE(t.Press());
+    EXPECT_TRUE(t.button->Enabled());
+    EXPECT_FALSE(t.transformer->ActiveSelf());
+    d.HideInstruction();
+    t.stage.Run(2.5);
+    EXPECT_TRUE(t.stage.vehicle->ActiveSelf());
+    EXPECT_FALSE(t.stage.robot->ActiveSelf());
+    EXPECT_FALSE(d.Transformed);
+    EXPECT_EQ(t.stage.vehicle, d.PlayerMain.Get());
+    t.Transform();
+    EXPECT_TRUE(d.Transformed) << "once placed, the button works";
+}
 
 TEST(TransformTest, SecondPressDuringTheChangeDoesNothing) {
     TransformStage t;

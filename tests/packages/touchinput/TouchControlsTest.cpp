@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "packages/touchinput/TouchButton.h"
@@ -224,6 +225,41 @@ TEST(VirtualButtonEvent, ClicksItsButtonOnlyWhileAPlayerCould) {
     press();
     EXPECT_EQ(clicked.ints, (std::vector<int>{7}));
     EXPECT_EQ(b.Hits(), 3); // its own calls run on every press
+}
+
+// A pause or result panel drawn over the controls: their keys and virtual buttons press
+// nothing behind it, the sticks and their keys read 0, and a release still lets go.
+TEST(VirtualButtonEvent, BehindAModalPanelPressesDoNothingAndTheAxesReadZero) {
+    ButtonEvent b;
+    b.event.onUp.bindings.push_back(Bind(b.receiver, "Count", false, 9));
+    auto& panel = b.world.CreateObject("PausePanel");
+    panel.AddComponent<engine::ModalPanel>();
+    auto& inside = b.world.CreateObject("ResumeKey", &panel);
+    Receiver& resumed = inside.AddComponent<Receiver>();
+    auto& resume = inside.AddComponent<VirtualButtonEvent>();
+    resume.button = "Submit";
+    resume.onDown.bindings.push_back(Bind(resumed, "Hit"));
+
+    b.input.SetButton("script", "Transform", true);
+    b.input.SetAxis("script", "Vertical", 1.0f);
+    b.keys.QueueKey("w", true);
+    b.Frames(2);
+    EXPECT_EQ(b.Hits(), 0) << "the transform key is behind the panel";
+    EXPECT_EQ(b.input.GetAxis("Vertical"), 0.0f);
+    EXPECT_EQ(b.input.GetAxisRaw("Vertical"), 0.0f);
+    b.input.SetButton("script", "Transform", false);
+    b.Frames(1);
+    EXPECT_EQ(b.receiver.ints, (std::vector<int>{9})) << "a release still runs";
+    b.input.SetButton("script", "Submit", true);
+    b.Frames(1);
+    EXPECT_EQ(std::count(resumed.calls.begin(), resumed.calls.end(), "Hit"), 1) << "inside the panel";
+
+    panel.SetActive(false);
+    b.Frames(1);
+    EXPECT_GT(b.input.GetAxisRaw("Vertical"), 0.0f) << "held sticks drive again once it is gone";
+    b.input.SetButton("script", "Transform", true);
+    b.Frames(1);
+    EXPECT_EQ(b.Hits(), 1);
 }
 
 } // namespace
