@@ -41,7 +41,7 @@ void BusSelection::OnEnable() {
 
 void BusSelection::Start() {
     GetWorld().SetTimeScale(1.0f);
-    FillBar->SetFillAmount(0.0f);
+    FillBar.Show(0.0f);
     AnalyticsService::ReportEvent("RobotSelection");
     AdService::DisplayBanner();
     AdService::RequestInterstitial(1);
@@ -139,7 +139,7 @@ void BusSelection::SelectVehicle() {
 engine::Routine BusSelection::LoadSequence() {
     async = frontend::Scenes(GetWorld()).LoadSceneAsync(static_cast<int>(Scenes::GamePlay));
     while (!async->IsDone() && !async->IsAbandoned()) {
-        FillBar->SetFillAmount(async->Progress());
+        FillBar.Show(async->Progress());
         co_await engine::NextFrame();
     }
 }

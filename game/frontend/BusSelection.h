@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/Text.h"
 
 #include <memory>
@@ -31,7 +32,7 @@ public:
     engine::Ref<engine::GameObject> vehiclePrice; // price tag holding `price`
     engine::Ref<engine::GameObject> Load_Screen;
     std::shared_ptr<engine::SceneLoadHandle> async; // the background load once requested
-    engine::Ref<engine::Image> FillBar;             // loading progress, 0..1 as fill amount
+    engine::ProgressBar FillBar;                    // loading progress 0..1: a slider or a filled image
     engine::Ref<engine::GameObject> notEnoughCoins; // the coins do not suffice
 
     // Reports scene data the selection cannot work with (no robots, missing panels or prices).

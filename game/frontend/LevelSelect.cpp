@@ -33,7 +33,7 @@ void LevelSelect::Awake() {
 
 void LevelSelect::Start() {
     GetWorld().SetTimeScale(1.0f);
-    FillBar->SetFillAmount(0.0f);
+    FillBar.Show(0.0f);
     LevelStatus();
     AnalyticsService::ReportEvent("LevelSelection");
     AdService::DisplayBanner();
@@ -83,7 +83,7 @@ engine::Routine LevelSelect::LoadSequence() {
     async = frontend::Scenes(GetWorld()).LoadSceneAsync(static_cast<int>(Scenes::BusSelection));
     // The bar follows the load; the switch to the new scene ends this sequence with its scene.
     while (!async->IsDone() && !async->IsAbandoned()) {
-        FillBar->SetFillAmount(async->Progress());
+        FillBar.Show(async->Progress());
         co_await engine::NextFrame();
     }
 }

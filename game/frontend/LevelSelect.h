@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ProgressBar.h"
 
 #include <memory>
 #include <vector>
@@ -25,7 +26,7 @@ public:
     bool Locked = true;                          // false: every level button stays usable
     std::vector<engine::Ref<engine::Button>>
         LevelButtons;                               // level i + 1 at position i; first child: highlight
-    engine::Ref<engine::Image> FillBar;             // loading progress, 0..1 as fill amount
+    engine::ProgressBar FillBar;                    // loading progress 0..1: a slider or a filled image
     std::shared_ptr<engine::SceneLoadHandle> async; // the background load once requested
     int number = 1;                                 // the chosen level, from 1
 

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "game/frontend/LevelSelect.h"
 #include "tests/game/frontend/FrontendStage.h"
 
@@ -133,5 +134,28 @@ INSTANTIATE_TEST_SUITE_P(Progress, LevelStatusTest,
                                            Locks{"ProgressBeyondTheButtonsLocksNothing", 11, true, 10, 10},
                                            Locks{"UnlockedKeepsEveryButtonUsable", 1, false, 10, 10}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The loading bar may be a slider as well as a filled image: the level selection starts
+// it at 0 either way.
+TEST(LevelSelectFillBarTest, ASliderServesAsTheLoadingBar) {
+    frontend::test::Stage stage;
+    auto root = stage.Make("Levels");
+    auto& select = root->AddComponent<LevelSelect>();
+    select.Locked = false;
+    for (int n = 1; n <= 10; ++n) {
+        auto button = stage.Make("Level" + std::to_string(n));
+        button->AddChild(stage.Make("Highlight"));
+        select.LevelButtons.emplace_back(&button->AddComponent<engine::Button>());
+        root->AddChild(std::move(button));
+    }
+    auto bar = stage.Make("Bar");
+    auto& slider = bar->AddComponent<engine::Slider>();
+    slider.SetValue(0.7f);
+    select.FillBar = &slider;
+    root->AddChild(std::move(bar));
+    stage.Enter(std::move(root));
+    stage.Frame();
+    EXPECT_FLOAT_EQ(slider.Value(), 0.0f);
+}
 
 } // namespace
