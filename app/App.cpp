@@ -6,6 +6,7 @@
 #include "app/Report.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScriptParser.h"
+#include "app/StateHash.h"
 #include "app/WindowedPlay.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -199,6 +200,15 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     runnerSettings.frameTime = 1.0f / static_cast<float>(options.fps);
     runnerSettings.frameLimit = options.frames;
     runnerSettings.trace = demo;
+    std::vector<std::pair<std::int64_t, std::string>> hashes;
+    if (options.hashEvery > 0)
+        runnerSettings.afterFrame = [&] {
+            const std::int64_t frame = world.Time().frameCount;
+            if (frame % options.hashEvery != 0)
+                return;
+            hashes.emplace_back(frame, StateHash::Text(StateHash::Of(world, &store)));
+            out << "ironshift: state hash at frame " << frame << ": " << hashes.back().second << "\n";
+        };
     ScenarioRunner runner(world, modules.scenes, runnerSettings, out);
     runner.Input() = modules.input;
     runner.SetQuitCheck(modules.quitRequested);
@@ -237,6 +247,8 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // What the last frame changed is on the device before the report says what was played.
     store.CommitPending();
 
+    const std::string stateHash = StateHash::Text(StateHash::Of(world, &store));
+
     const RunResult& result = runner.Result();
     int code = 0;
     if (result.error)
@@ -252,6 +264,8 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         input.sources = modules.reportSources;
         input.script = script.file;
         input.exitCode = code;
+        input.stateHash = stateHash;
+        input.stateHashes = hashes;
         if (!Report::Write(options.report, Report::Build(input), error)) {
             err << "ironshift: " << error << "\n";
             code = ExitBadInput;
@@ -266,6 +280,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!script.commands.empty())
         out << "; expectations: " << result.passed << " passed, " << result.failures.size() << " failed";
     out << "\n";
+    out << "ironshift: state hash " << stateHash << " at frame " << time.frameCount << "\n";
     if (!result.skipped.empty())
         out << "ironshift: " << result.skipped.size()
             << " scripted inputs were ignored (listed in the report)\n";

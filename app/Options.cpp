@@ -87,6 +87,13 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
                 error = "--frames: expected a whole number of 0 or more, got '" + v + "'";
                 return false;
             }
+        } else if (flag == "--hash-every") {
+            if (!value(v))
+                return false;
+            if (!Whole(v, out.hashEvery) || out.hashEvery < 1) {
+                error = "--hash-every: expected a whole number of frames, 1 or more, got '" + v + "'";
+                return false;
+            }
         } else if (flag == "--scene-file") {
             if (!value(v))
                 return false;
@@ -130,6 +137,8 @@ std::string Options::Help() {
            "  --seed N                seed for the random source (default 1)\n"
            "  --fps N                 frames per second of game time in headless runs (default 60)\n"
            "  --frames N              stop after N frames\n"
+           "  --hash-every N          also print the state hash every N frames (headless; it is always\n"
+           "                          printed and reported at the end)\n"
            "  --fps-report            print the real frames per second at the end (windowed: no vsync)\n"
            "  --scene-file INDEX=PATH use the scene file PATH for build index INDEX (repeatable)\n"
            "  --content-dir DIR       take scenes and templates from DIR (default: the source tree's "

@@ -21,6 +21,14 @@ nlohmann::json Report::Build(const Input& input) {
     report["timeScale"] = world.Time().timeScale;
     report["frameCount"] = world.Time().frameCount;
     report["exitCode"] = input.exitCode;
+    if (!input.stateHash.empty())
+        report["stateHash"] = input.stateHash;
+    if (!input.stateHashes.empty()) {
+        json hashes = json::array();
+        for (const auto& [frame, hash] : input.stateHashes)
+            hashes.push_back({{"frame", frame}, {"hash", hash}});
+        report["stateHashes"] = std::move(hashes);
+    }
     report["quit"] = result.quit;
     report["frameLimitHit"] = result.frameLimitHit;
     if (!input.script.empty())

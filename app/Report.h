@@ -2,9 +2,11 @@
 
 #include "app/ScenarioRunner.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,6 +27,8 @@ public:
         std::vector<const engine::ReportSource*> sources; // systems with sections of their own
         std::string script;                               // the script file, empty when none
         int exitCode = 0;
+        std::string stateHash; // StateHash::Text at the end; empty: left out
+        std::vector<std::pair<std::int64_t, std::string>> stateHashes; // (frame, hash) of --hash-every
     };
 
     static nlohmann::json Build(const Input& input);

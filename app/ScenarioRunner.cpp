@@ -101,6 +101,8 @@ void ScenarioRunner::Frame() {
     }
     world_.Frame(settings_.frameTime);
     ++result_.frames;
+    if (settings_.afterFrame)
+        settings_.afterFrame();
     if (quitRequested_ && quitRequested_())
         result_.quit = true;
 }

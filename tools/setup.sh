@@ -8,6 +8,7 @@ PACKAGES=(
     cmake
     ninja-build
     g++
+    clang
     pkg-config
     nlohmann-json3-dev
     libgtest-dev

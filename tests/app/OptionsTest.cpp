@@ -33,7 +33,9 @@ TEST(Options, ReadsEveryFlag) {
                                 "--content-dir",
                                 "c",
                                 "--level",
-                                "4"},
+                                "4",
+                                "--hash-every",
+                                "600"},
                                o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -49,6 +51,7 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(o.sceneFiles[1], (std::pair<int, std::string>{1, "m.json"}));
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_EQ(o.level, 4);
+    EXPECT_EQ(o.hashEvery, 600);
 }
 
 TEST(Options, DefaultsWithoutFlags) {
@@ -87,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlags{{"--fps", "0"}, "--fps: expected a whole number from 4 to 1000"},
         BadFlags{{"--fps", "3"}, "--fps: expected a whole number from 4 to 1000"},
         BadFlags{{"--fps", "60.5"}, "--fps: expected"}, BadFlags{{"--frames", "-5"}, "--frames: expected"},
+        BadFlags{{"--hash-every", "0"}, "--hash-every: expected a whole number of frames"},
         BadFlags{{"--seed", "x"}, "--seed: expected"}, BadFlags{{"--data-dir", ""}, "--data-dir: expected"},
         BadFlags{{"--scene-file", "4"}, "--scene-file: expected INDEX=PATH"},
         BadFlags{{"--scene-file", "=a.json"}, "--scene-file: expected INDEX=PATH"},
