@@ -15,7 +15,8 @@ void Animator::Describe(TypeBuilder<Animator>& type) {
     type.Field("controller", &Animator::controller)
         .Field("applyRootMotion", &Animator::applyRootMotion)
         .Field("speed", &Animator::speed)
-        .ReadOnly("state", &Animator::StateOfLayer0);
+        .ReadOnly("state", &Animator::StateOfLayer0)
+        .Property("enabled", &Component::Enabled, &Component::SetEnabled);
 }
 
 void Animator::OnEnable() {
