@@ -7,7 +7,16 @@
 #include "game/frontend/Volume.h"
 
 void Settings::Start() {
-    SetSound();
+    // The sliders show the stored levels; their positions in the scene are no player's
+    // choice and are not stored. Without notifying: a slider's change handler stores both
+    // sliders, and the other one is not set yet.
+    engine::SettingsStore& store = Preferences::Store();
+    music->SetValueWithoutNotify(store.HasKey(StoredKeys::Music) ? store.GetFloat(StoredKeys::Music, 0.0f)
+                                                                 : Volume::FirstLaunchLevel);
+    sound->SetValueWithoutNotify(store.HasKey(StoredKeys::Sound) ? store.GetFloat(StoredKeys::Sound, 0.0f)
+                                                                 : Volume::FirstLaunchLevel);
+    for (Volume* volume : GetWorld().FindObjectsOfType<Volume>())
+        volume->SetVolumeMusic();
 }
 
 void Settings::SetSound() {

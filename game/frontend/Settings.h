@@ -14,9 +14,11 @@ public:
     engine::Ref<engine::Slider> music; // music level
     engine::Ref<engine::Slider> sound; // sound-effect level
 
+    // Sets the sliders from the stored levels (0.5 where none is stored) without storing
+    // anything, and has every Volume apply its level.
     void Start() override;
 
-    // Stores both sliders' values and has every Volume of the scene apply its level. Runs at
-    // start and on every change of either slider.
+    // Stores both sliders' values and has every Volume of the scene apply its level: the
+    // handler of every change of either slider.
     void SetSound();
 };

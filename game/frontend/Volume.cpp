@@ -8,10 +8,17 @@
 #include "game/core/StoredKeys.h"
 
 void Volume::Start() {
+    // Only a first launch has no levels yet: the player's own, once stored, are never
+    // written over by a source starting (every scene load starts several).
     engine::SettingsStore& store = Preferences::Store();
-    store.SetFloat(StoredKeys::Music, 0.5f);
-    store.SetFloat(StoredKeys::Sound, 0.5f);
-    store.Flush();
+    bool written = false;
+    for (const char* key : {StoredKeys::Music, StoredKeys::Sound})
+        if (!store.HasKey(key)) {
+            store.SetFloat(key, FirstLaunchLevel);
+            written = true;
+        }
+    if (written)
+        store.Flush();
     SetVolumeMusic();
 }
 

@@ -30,6 +30,8 @@ frontend_scenario(frontend_buy_robot --run ${fe}/frontend_buy_robot.txt)
 frontend_scenario(frontend_back --run ${fe}/frontend_back.txt)
 frontend_scenario(frontend_back_android --arg --platform --arg android --run ${fe}/frontend_back_android.txt)
 frontend_scenario(frontend_settings --run ${fe}/frontend_settings.txt)
+# The player's volume levels survive scene loads and the next launch.
+frontend_scenario(frontend_volume --run ${fe}/frontend_volume_first.txt --run ${fe}/frontend_volume_second.txt)
 frontend_scenario(frontend_menu_exit --run ${fe}/frontend_menu_exit.txt
   --has [=["openedLinks": ["https://ironshift.example/games",
     "https://ironshift.example/store/details?id=com.ironshift.game", "https://ironshift.example/privacy",
