@@ -84,17 +84,15 @@ std::string NavMeshAgent::Who() const {
     return "NavMeshAgent on '" + Owner().Name() + "'";
 }
 
-void NavMeshAgent::Warn(bool& once, const std::string& what) {
-    if (once)
-        return;
-    once = true;
+void NavMeshAgent::Say(const std::string& what) {
     GetWorld().Log().Warning(Who() + " " + what);
 }
 
 void NavMeshAgent::OnEnable() {
     system_ = NavigationSystem::Of(GetWorld());
     if (!system_) {
-        Warn(warnedNoSystem_, "stands still: the world has no navigation system");
+        Warn(warnedNoSystem_,
+             [&] { return std::string("stands still: the world has no navigation system"); });
         return;
     }
     system_->Add(*this);
@@ -169,12 +167,14 @@ bool NavMeshAgent::TryAttach() {
     generation_ = system_->Generation();
     ApplyParameters();
     if (system_->Surfaces().empty()) {
-        Warn(warnedNoSurface_, "stands still: there is no navigation surface in the world");
+        Warn(warnedNoSurface_,
+             [&] { return std::string("stands still: there is no navigation surface in the world"); });
         return false;
     }
     nav_detail::NavSnap snap;
     if (!Snap(at, snap)) {
-        Warn(warnedOffMesh_, "stands still: it is off the navigation mesh at " + Text(at));
+        Warn(warnedOffMesh_,
+             [&] { return std::string("stands still: it is off the navigation mesh at " + Text(at)); });
         return false;
     }
     return Place(snap, true);
@@ -187,7 +187,9 @@ bool NavMeshAgent::Place(const nav_detail::NavSnap& snap, bool keepPath) {
     ApplyParameters();
     const int index = snap.surface->AddAgent(*this, FromDt(snap.point));
     if (index < 0) {
-        Warn(warnedOffMesh_, "stands still: the crowd of '" + snap.surface->Owner().Name() + "' is full");
+        Warn(warnedOffMesh_, [&] {
+            return std::string("stands still: the crowd of '" + snap.surface->Owner().Name() + "' is full");
+        });
         return false;
     }
     surface_ = snap.surface;
@@ -234,7 +236,9 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!IsActiveAndEnabled())
         return false;
     if (!Finite(target)) {
-        Warn(warnedDestination_, "stands still: its destination " + Text(target) + " is not a point");
+        Warn(warnedDestination_, [&] {
+            return std::string("stands still: its destination " + Text(target) + " is not a point");
+        });
         ResetPath();
         return false;
     }
@@ -244,8 +248,10 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     }
     nav_detail::NavSnap snap;
     if (!Snap(target, snap) || snap.surface != surface_) {
-        Warn(warnedDestination_,
-             "stands still: its destination " + Text(target) + " is off the navigation mesh");
+        Warn(warnedDestination_, [&] {
+            return std::string("stands still: its destination " + Text(target) +
+                               " is off the navigation mesh");
+        });
         ResetPath();
         return false;
     }
@@ -361,9 +367,11 @@ void NavMeshAgent::ResetPath() {
 float NavMeshAgent::Checked(float value, float fallback, const char* field, bool positive) {
     if (std::isfinite(value) && (positive ? value > 0.0f : value >= 0.0f))
         return value;
-    std::ostringstream text;
-    text << field << " = " << value << " refused: it must be " << (positive ? "above 0" : "0 or more");
-    Warn(warnedField_, text.str());
+    Warn(warnedField_, [&] {
+        std::ostringstream text;
+        text << field << " = " << value << " refused: it must be " << (positive ? "above 0" : "0 or more");
+        return text.str();
+    });
     return fallback;
 }
 
@@ -405,7 +413,9 @@ void NavMeshAgent::BeforeCrowdUpdate() {
             tried_ = true;
             triedAt_ = wanted;
             generation_ = system_ ? system_->Generation() : 0;
-            Warn(warnedOffMesh_, "stands still: it is off the navigation mesh at " + Text(wanted));
+            Warn(warnedOffMesh_, [&] {
+                return std::string("stands still: it is off the navigation mesh at " + Text(wanted));
+            });
         }
         if (!surface_)
             return;
@@ -431,13 +441,17 @@ void NavMeshAgent::BeforeCrowdUpdate() {
 void NavMeshAgent::AfterCrowdUpdate(float dt) {
     const dtCrowdAgent* agent = surface_->Data()->crowd->getAgent(index_);
     if (!agent->active || agent->state == DT_CROWDAGENT_STATE_INVALID) {
-        Warn(warnedOffMesh_,
-             "stands still: it is off the navigation mesh at " + Text(GetTransform().Position()));
+        Warn(warnedOffMesh_, [&] {
+            return std::string("stands still: it is off the navigation mesh at " +
+                               Text(GetTransform().Position()));
+        });
         return;
     }
     if (hasPath_ && !stopped_) {
         if (agent->targetState == DT_CROWDAGENT_TARGET_FAILED) {
-            Warn(warnedDestination_, "stands still: no path leads to its destination " + Text(destination_));
+            Warn(warnedDestination_, [&] {
+                return std::string("stands still: no path leads to its destination " + Text(destination_));
+            });
             ResetPath();
         } else if (agent->targetState == DT_CROWDAGENT_TARGET_VALID && !targetDirty_) {
             const float remaining = CornerDistance();

@@ -86,7 +86,15 @@ private:
     float CornerDistance() const;
     void ApplyParameters();
     void WritePose(Vector3 position, float dt);
-    void Warn(bool& once, const std::string& what);
+    // Logs what `text()` says, after the agent's name, the first time `once` is clear; the
+    // text is only made then, so a standing agent costs nothing each frame.
+    template <class F> void Warn(bool& once, F&& text) {
+        if (!once) {
+            once = true;
+            Say(text());
+        }
+    }
+    void Say(const std::string& what);
     std::string Who() const;
     float Checked(float value, float fallback, const char* field, bool positive);
 

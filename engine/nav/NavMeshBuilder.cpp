@@ -135,7 +135,6 @@ unsigned char* BuildTile(rcContext& ctx, const NavGeometry& geometry, const NavB
         return nullptr;
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, CompactFree> compact(rcAllocCompactHeightfield());
@@ -145,8 +144,8 @@ unsigned char* BuildTile(rcContext& ctx, const NavGeometry& geometry, const NavB
         return nullptr;
     }
     solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) || !rcBuildDistanceField(&ctx, *compact) ||
-        !rcBuildRegions(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) ||
+        !rcBuildLayerRegions(&ctx, *compact, cfg.borderSize, cfg.minRegionArea)) {
         failed = true;
         return nullptr;
     }

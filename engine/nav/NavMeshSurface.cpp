@@ -317,12 +317,21 @@ bool NavMeshSurface::SamplePosition(Vector3 position, float range, Vector3& onMe
 void NavMeshSurface::UpdateCrowd(float dt) {
     if (!data_ || !data_->crowd)
         return;
-    auto& agents = data_->agents;
-    for (std::size_t i = 0; i < agents.size(); ++i)
-        if (agents[i])
-            agents[i]->BeforeCrowdUpdate();
-    if (!data_ || !data_->crowd)
-        return;
+    ++frames_;
+    for (std::size_t i = 0; i < data_->agents.size(); ++i) {
+        NavMeshAgent* agent = data_->agents[i];
+        if (!agent)
+            continue;
+        agent->BeforeCrowdUpdate();
+        // The agent may have left (or moved to another slot) on the way.
+        if (!data_ || !data_->crowd)
+            return;
+        if (data_->agents[i]) {
+            dtCrowdAgent* crowdAgent = data_->crowd->getEditableAgent(static_cast<int>(i));
+            crowdAgent->params.updateFlags =
+                nav_detail::CrowdFlags(*crowdAgent, static_cast<int>(i), frames_);
+        }
+    }
     data_->crowd->update(dt, nullptr);
     for (std::size_t i = 0; i < data_->agents.size(); ++i)
         if (NavMeshAgent* agent = data_->agents[i])

@@ -80,6 +80,7 @@ private:
     NavigationSystem* system_ = nullptr;
     bool buildDue_ = false;
     int polygons_ = 0;
+    long frames_ = 0; // crowd updates so far
     double buildMs_ = 0.0;
 };
 

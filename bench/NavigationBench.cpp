@@ -1,0 +1,134 @@
+#include "engine/core/GameTime.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+constexpr float FrameTime = 1.0f / 60.0f;
+
+// A 200 x 200 level: the ground, `obstacles` crates and walls scattered over it (seeded),
+// and a surface over all of it.
+struct Arena {
+    World world;
+    PhysicsSystem& physics = world.AddSystem(std::make_unique<PhysicsSystem>(world));
+    NavigationSystem& navigation = world.AddSystem(std::make_unique<NavigationSystem>());
+    GameObject& level = world.CreateObject("arena");
+    NavMeshSurface& surface = level.AddComponent<NavMeshSurface>();
+    std::mt19937 random{11};
+
+    explicit Arena(int obstacles) {
+        GameObject& ground = world.CreateObject("ground", &level);
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({200, 1, 200});
+        std::uniform_real_distribution<float> across(-95.0f, 95.0f);
+        std::uniform_real_distribution<float> side(1.0f, 4.0f);
+        for (int i = 0; i < obstacles; ++i) {
+            GameObject& box = world.CreateObject("obstacle", &level);
+            const Vector3 size{side(random), 2.0f, i % 4 == 0 ? 8.0f : side(random)};
+            box.GetTransform().SetPosition({across(random), 1.0f, across(random)});
+            box.GetTransform().SetEulerAngles({0, across(random) * 2.0f, 0});
+            box.AddComponent<BoxCollider>().SetSize(size);
+        }
+    }
+};
+
+// Soldiers on patrol: each walks the four corners of a 5 x 5 square round its start, taking
+// the next corner when the last is reached, as the game's soldiers do.
+struct Patrols {
+    struct Soldier {
+        NavMeshAgent* agent;
+        Vector3 start;
+        int next = 0;
+    };
+    std::vector<Soldier> soldiers;
+
+    Patrols(Arena& arena, int count) {
+        std::uniform_real_distribution<float> across(-90.0f, 90.0f);
+        while (static_cast<int>(soldiers.size()) < count) {
+            const Vector3 at{across(arena.random), 0, across(arena.random)};
+            Vector3 onMesh;
+            if (!arena.surface.SamplePosition(at, 0.5f, onMesh))
+                continue;
+            GameObject& object = arena.world.CreateObject("soldier", &arena.level);
+            object.GetTransform().SetPosition(onMesh);
+            auto& agent = object.AddComponent<NavMeshAgent>();
+            agent.speed = 2.5f;
+            agent.autoBraking = false;
+            soldiers.push_back({&agent, onMesh});
+        }
+    }
+    void Decide() {
+        static constexpr float Corners[4][2] = {{-2.5f, -2.5f}, {2.5f, -2.5f}, {2.5f, 2.5f}, {-2.5f, 2.5f}};
+        for (auto& s : soldiers) {
+            if (s.agent->PathPending() || s.agent->RemainingDistance() >= 0.5f)
+                continue;
+            const auto& c = Corners[s.next];
+            s.agent->SetDestination(s.start + Vector3{c[0], 0, c[1]});
+            s.next = (s.next + 1) % 4;
+        }
+    }
+};
+
+// One navigation update (every crowd, every agent's transform) with N patrolling agents.
+void BM_CrowdUpdate(benchmark::State& state) {
+    Arena arena(200);
+    Patrols patrols(arena, static_cast<int>(state.range(0)));
+    // Warm up: every agent on its way, paths found.
+    for (int i = 0; i < 120; ++i) {
+        patrols.Decide();
+        arena.world.Frame(FrameTime);
+    }
+    for (auto _ : state) {
+        patrols.Decide();
+        arena.navigation.OnAnimate(arena.world);
+    }
+    state.counters["agents"] = static_cast<double>(arena.surface.AgentCount());
+    state.SetLabel("200 x 200 mesh, 200 obstacles");
+}
+BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// N agents chasing one moving target, each setting its destination every physics step.
+void BM_CrowdChase(benchmark::State& state) {
+    Arena arena(200);
+    Patrols patrols(arena, static_cast<int>(state.range(0)));
+    float angle = 0.0f;
+    auto chase = [&] {
+        angle += 0.1f * FrameTime;
+        const Vector3 target{40.0f * std::cos(angle), 0, 40.0f * std::sin(angle)};
+        for (int step = 0; step < 1; ++step)
+            for (auto& s : patrols.soldiers)
+                s.agent->SetDestination(target);
+    };
+    for (int i = 0; i < 120; ++i) {
+        chase();
+        arena.world.Frame(FrameTime);
+    }
+    for (auto _ : state) {
+        chase();
+        arena.navigation.OnAnimate(arena.world);
+    }
+}
+BENCHMARK(BM_CrowdChase)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The mesh build of a level-sized set of colliders: 200 x 200 ground, N obstacles.
+void BM_NavMeshBuild(benchmark::State& state) {
+    Arena arena(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(arena.surface.BuildNavMesh());
+    state.counters["polygons"] = arena.surface.PolygonCount();
+}
+BENCHMARK(BM_NavMeshBuild)->Arg(0)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
