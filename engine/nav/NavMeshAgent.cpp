@@ -311,6 +311,8 @@ float NavMeshAgent::RemainingDistance() const {
     if (!surface_)
         return Infinity;
     const dtCrowdAgent* agent = surface_->Data()->crowd->getAgent(index_);
+    if (agent->targetState == DT_CROWDAGENT_TARGET_VELOCITY) // the last straight stretch
+        return Vector3::Distance(FromDt(agent->npos), destination_);
     if (agent->targetState != DT_CROWDAGENT_TARGET_VALID)
         return Infinity;
     return CornerDistance();
@@ -436,6 +438,31 @@ void NavMeshAgent::BeforeCrowdUpdate() {
                 Request(target);
         }
     }
+    if (hasPath_ && !stopped_)
+        Approach(GetWorld().Time().deltaTime);
+}
+
+void NavMeshAgent::Approach(float dt) {
+    auto& crowd = *surface_->Data()->crowd;
+    const dtCrowdAgent* agent = crowd.getAgent(index_);
+    if (agent->targetState != DT_CROWDAGENT_TARGET_VELOCITY) {
+        // Detour slows an agent within two radii of its path's end in proportion to what is
+        // left, which never quite arrives; the last straight stretch is steered here.
+        if (agent->targetState != DT_CROWDAGENT_TARGET_VALID || targetDirty_ || agent->ncorners != 1 ||
+            !(agent->cornerFlags[0] & DT_STRAIGHTPATH_END))
+            return;
+        if (CornerDistance() > 2.0f * current_.radius + current_.speed * dt)
+            return;
+    }
+    const Vector3 position = FromDt(agent->npos);
+    const Vector3 to{destination_.x - position.x, 0.0f, destination_.z - position.z};
+    const float distance = to.Magnitude();
+    float v = current_.speed; // the braking limit is in it already
+    if (autoBraking && dt > 0.0f)
+        v = std::min(v, std::max(0.0f, distance - std::max(0.0f, stoppingDistance)) / dt);
+    const Vector3 velocity = to.Normalized() * v;
+    const float desired[3] = {velocity.x, velocity.y, velocity.z};
+    crowd.requestMoveVelocity(index_, desired);
 }
 
 void NavMeshAgent::AfterCrowdUpdate(float dt) {
@@ -457,6 +484,15 @@ void NavMeshAgent::AfterCrowdUpdate(float dt) {
             const float remaining = CornerDistance();
             if (remaining <= std::max(std::max(0.0f, stoppingDistance), ArriveTolerance)) {
                 // Arrived: the path ends, the crowd brakes the agent to a stop.
+                surface_->Data()->crowd->resetMoveTarget(index_);
+                hasPath_ = false;
+            }
+        } else if (agent->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+            const Vector3 position = FromDt(agent->npos);
+            const Vector3 to = destination_ - position;
+            const Vector3 heading = FromDt(agent->targetPos);
+            const bool passed = heading.x * to.x + heading.z * to.z < 0.0f;
+            if (passed || to.Magnitude() <= std::max(std::max(0.0f, stoppingDistance), ArriveTolerance)) {
                 surface_->Data()->crowd->resetMoveTarget(index_);
                 hasPath_ = false;
             }

@@ -84,6 +84,7 @@ private:
     void Request(const nav_detail::NavSnap& target);
     bool SlideTarget(Vector3 point);
     float CornerDistance() const;
+    void Approach(float dt);
     void ApplyParameters();
     void WritePose(Vector3 position, float dt);
     // Logs what `text()` says, after the agent's name, the first time `once` is clear; the

@@ -60,13 +60,20 @@ TEST_P(NavMeshAgentArrival, WalksThereAndStopsWithinTheStoppingDistance) {
     EXPECT_FALSE(agent.PathPending());
     const float left = Flat(agent.GetTransform().Position(), target);
     EXPECT_LE(left, GetParam().stoppingDistance + 0.06f);
-    stage.Frames(120); // braking to rest does not carry it past the destination
+    stage.Frames(120);
     const Vector3 rest = agent.GetTransform().Position();
     EXPECT_LT(agent.Velocity().Magnitude(), 0.01f);
+    const float travelled = Flat(rest, {-8, 0, 0});
+    const float toStop = Flat(target, {-8, 0, 0}) - GetParam().stoppingDistance;
     if (GetParam().autoBraking) {
-        EXPECT_GT(Flat(rest, target), GetParam().stoppingDistance - 0.3f) << "stopped short of the distance";
+        // At rest right where it should stop.
+        EXPECT_NEAR(travelled, toStop, 0.1f);
+    } else {
+        // Still at full speed there: it brakes from it with its acceleration, v^2 / 2a on.
+        const float slide = agent.speed * agent.speed / (2.0f * agent.acceleration);
+        EXPECT_GT(travelled, toStop + slide * 0.5f);
+        EXPECT_LT(travelled, toStop + slide + 0.1f);
     }
-    EXPECT_LT(Flat(rest, {-8, 0, 0}), 16.2f + 0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NavMeshAgentArrival,
@@ -94,7 +101,7 @@ TEST_P(NavMeshAgentSpeed, NeverExceedsItsSpeedAndTakesTheTimeItShould) {
     EXPECT_LE(fastest, GetParam() + 0.01f);
     EXPECT_GT(fastest, GetParam() * 0.95f);
     const float seconds = static_cast<float>(frames) * Frame;
-    EXPECT_GT(seconds, 30.0f / GetParam());
+    EXPECT_GT(seconds, (30.0f - 0.1f) / GetParam());
     EXPECT_LT(seconds, 30.0f / GetParam() * 1.15f + 0.5f);
 }
 
