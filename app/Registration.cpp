@@ -10,6 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/nav/NavigationSystem.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/DesktopOpener.h"
@@ -164,7 +166,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     Modules modules;
 
     // Systems in frame order: input (keys, virtual controls, widgets, the audio clock),
-    // scene loading, physics, navigation, animation, then drawing.
+    // scene loading, physics, navigation, animation, particles, then drawing.
     AddInput(world, settings, modules);
     WireUi(Add(world, modules, std::make_unique<engine::UiSystem>()), modules);
     auto& audio = Add(world, modules,
@@ -180,6 +182,8 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     // Before animation: agents move after the frame callbacks and are posed where they stand.
     Add(world, modules, std::make_unique<engine::NavigationSystem>());
     Add(world, modules, std::make_unique<engine::AnimationSystem>());
+    // After animation, so particles leave from where animated parts stand this frame.
+    Add(world, modules, std::make_unique<engine::ParticleSimulation>());
     if (!world.GetSystem<engine::RenderSystem>()) // a window opened first brings its own
         Add(world, modules, std::make_unique<engine::RenderSystem>());
     engine::Platform::Settings platformSettings;
@@ -206,6 +210,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     engine::RegisterPhysicsTypes(world);
     engine::RegisterNavTypes(world);
     engine::RegisterAnimTypes(world);
+    engine::RegisterParticleTypes(world);
     minimap::RegisterMinimapTypes(world);
     vehicle::RegisterVehicleTypes(world);
     touchinput::RegisterTouchInputTypes(world);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/NamedEnumCodec.h"
+#include "engine/core/NamedEnumCodec.h"
 
 #include <array>
 
