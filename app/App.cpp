@@ -1,20 +1,25 @@
 #include "app/App.h"
 
+#include "app/ArenaBench.h"
 #include "app/BuildTable.h"
 #include "app/Options.h"
+#include "app/ProfileReport.h"
 #include "app/Registration.h"
 #include "app/Report.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScriptParser.h"
 #include "app/StateHash.h"
 #include "app/WindowedPlay.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/World.h"
+#include "engine/platform/AllocationCounter.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PosixStoreFiles.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/window/Window.h"
 #include "game/core/GameManager.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +190,21 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } release;
     if (!RegisterModules(world, moduleSettings, modules, error))
         return bad(error);
+    if (options.bench == "arena") {
+        ArenaOptions arena = ArenaOptionsFrom(options, content);
+        arena.window = playing ? window.get() : nullptr;
+        return RunArenaBench(world, modules, arena, out, err);
+    }
+
+    // The frame profile: from the first frame; the start scene's load is timed on its own.
+    std::unique_ptr<engine::FrameProfiler> profiler;
+    if (!options.profile.empty()) {
+        engine::FrameProfilerSettings profilerSettings;
+        profilerSettings.reserveFrames =
+            options.frames > 0 ? static_cast<std::size_t>(options.frames) + 1 : 1 << 16;
+        profilerSettings.allocationCount = &engine::AllocationCounter::Total;
+        profiler = std::make_unique<engine::FrameProfiler>(profilerSettings);
+    }
 
     for (const auto& [index, path] : options.sceneFiles)
         if (!modules.scenes->OverrideFile(index, path, error))
@@ -223,8 +243,12 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         GameManager::Instance()->CurrentLevel = options.level;
         GameManager::Instance()->SessionStatus = 1;
     }
+    const auto loadStart = std::chrono::steady_clock::now();
     if (!modules.scenes->LoadNow(options.scene, error))
         return bad(error);
+    const double loadMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
+    world.SetProfiler(profiler.get());
 
     const FrameClock clock;
     std::int64_t played = 0;
@@ -246,6 +270,19 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     // What the last frame changed is on the device before the report says what was played.
     store.CommitPending();
+    world.SetProfiler(nullptr);
+    bool profileWritten = true;
+    if (profiler) {
+        out << "profile: scene " << options.scene << " loaded in " << std::fixed << std::setprecision(2)
+            << loadMs << " ms before the first frame\n";
+        out.unsetf(std::ios::floatfield);
+        ProfileReport::PrintSummary(*profiler, 0, 5, out);
+        profileWritten = ProfileReport::WriteCsv(*profiler, options.profile, error);
+        if (profileWritten)
+            out << "profile: every frame in " << options.profile << "\n";
+        else
+            err << "ironshift: " << error << "\n";
+    }
 
     const std::string stateHash = StateHash::Text(StateHash::Of(world, &store));
 
@@ -255,6 +292,8 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         code = ExitBadInput;
     else if (!result.failures.empty())
         code = ExitFailed;
+    if (!profileWritten)
+        code = ExitBadInput;
 
     if (!options.report.empty()) {
         Report::Input input;

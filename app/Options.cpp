@@ -113,6 +113,29 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
                 error = "--platform: expected desktop, android, ios or other, got '" + out.platform + "'";
                 return false;
             }
+        } else if (flag == "--profile") {
+            if (!value(out.profile))
+                return false;
+            if (out.profile.empty()) {
+                error = "--profile: expected a file, got an empty value";
+                return false;
+            }
+        } else if (flag == "--bench") {
+            if (!value(out.bench))
+                return false;
+            if (out.bench != "arena") {
+                error = "--bench: expected arena, got '" + out.bench + "'";
+                return false;
+            }
+        } else if (flag == "--soldiers" || flag == "--turrets" || flag == "--boxes") {
+            if (!value(v))
+                return false;
+            int& count = flag == "--soldiers" ? out.soldiers : flag == "--turrets" ? out.turrets : out.boxes;
+            if (!Whole(v, count) || count < 0 || count > MaxArenaCount) {
+                error = flag + ": expected a whole number from 0 to " + std::to_string(MaxArenaCount) +
+                        ", got '" + v + "'";
+                return false;
+            }
         } else if (flag == "--content-dir") {
             if (!value(out.contentDir))
                 return false;
@@ -120,6 +143,10 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
             error = "unknown flag '" + flag + "' (see --help)";
             return false;
         }
+    }
+    if (out.bench.empty() && (out.soldiers > 0 || out.turrets > 0 || out.boxes > 0)) {
+        error = "--soldiers, --turrets and --boxes go with --bench arena";
+        return false;
     }
     return true;
 }
@@ -145,6 +172,11 @@ std::string Options::Help() {
            "content/)\n"
            "  --platform NAME         the device the game believes it runs on: desktop, android, ios, other\n"
            "                          (default: this host's)\n"
+           "  --profile FILE          write every frame's time by section (CSV) to FILE and print a summary\n"
+           "                          with the slowest frames (see docs/performance.md)\n"
+           "  --bench arena           the stress arena instead of a scene, timed (drawn in a window unless\n"
+           "                          --headless): --soldiers N --turrets M --boxes K --frames F (default "
+           "600)\n"
            "Without --headless a window opens where there is a display and the game plays in real time;\n"
            "scripts still play at the fixed frame time, drawing only for their screenshots.\n"
            "Without --script and --frames, a headless run plays the demo playthrough and says what it did.\n"

@@ -10,6 +10,8 @@ namespace app {
 
 // The command line of the ironshift executable.
 struct Options {
+    static constexpr int MaxArenaCount = 100000; // most soldiers, turrets or boxes in the arena
+
     bool help = false;
     bool version = false;
     bool headless = false;
@@ -26,6 +28,11 @@ struct Options {
     std::vector<std::pair<int, std::string>> sceneFiles; // --scene-file INDEX=PATH, in order
     std::string contentDir;                              // empty: the built-in default
     std::string platform; // empty: the host's; else desktop, android, ios, other
+    std::string profile;  // empty: none; else the per-frame profile (CSV) goes to this file
+    std::string bench;    // empty: none; "arena": the stress arena instead of a scene
+    int soldiers = 0;     // arena: soldiers, 0..100000
+    int turrets = 0;      // arena: turrets, 0..100000
+    int boxes = 0;        // arena: dynamic boxes, 0..100000
 
     // Reads argv[1..]; false with `error` (one line naming the flag) when something is wrong.
     static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);

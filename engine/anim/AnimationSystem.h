@@ -15,6 +15,7 @@ public:
     void Add(Animator& animator);
     void Remove(Animator& animator);
     void OnAnimate(World& world) override;
+    ProfileSection Section() const override { return ProfileSection::Animation; }
 
 private:
     std::vector<Ref<Animator>> animators_;

@@ -54,6 +54,7 @@ public:
     // code: a sound started in frame N has had exactly the real time since then when frame
     // N+k looks at it.
     void OnInput(World& world) override;
+    ProfileSection Section() const override { return ProfileSection::Audio; }
 
     // Voices of sources, called by AudioSource. `volumeScale` multiplies the source volume.
     VoiceId StartVoice(AudioSource& owner, AudioClip& clip, float volumeScale, bool oneShot, bool paused);

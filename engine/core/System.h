@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ProfileSection.h"
+
 namespace engine {
 
 class World;
@@ -15,6 +17,9 @@ public:
     virtual void OnAnimate(World&) {}            // 6b: after timed sequences, before late callbacks
     virtual void OnRender(World&) {}             // 8: drawing, UI, audio
     virtual void OnFrameEnd(World&) {}           // 9: after destruction
+
+    // Where the frame profile counts this system's time.
+    virtual ProfileSection Section() const { return ProfileSection::Other; }
 };
 
 } // namespace engine

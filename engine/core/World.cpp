@@ -202,11 +202,15 @@ void World::RunPhysicsSteps() {
         time_.time = fixedTime_;
         time_.deltaTime = GameTime::FixedDeltaTime;
         time_.inFixedStep = true;
-        RunPass(fixedList_, &Component::FixedUpdate, "FixedUpdate");
-        for (auto& s : systems_)
-            s->OnPhysicsStep(*this, GameTime::FixedDeltaTime);
+        {
+            ProfileScope scope(profiler_, ProfileSection::PhysicsCallbacks);
+            RunPass(fixedList_, &Component::FixedUpdate, "FixedUpdate");
+        }
+        ForSystems([this](System& s) { s.OnPhysicsStep(*this, GameTime::FixedDeltaTime); });
         time_.inFixedStep = false;
     }
+    if (profiler_)
+        profiler_->Count(ProfileCounter::PhysicsSteps, steps);
     // Too far behind: drop the backlog rather than spiral, in whole steps so physics time
     // stays on the step grid.
     if (fixedTime_ + step <= frameTime)
@@ -216,25 +220,49 @@ void World::RunPhysicsSteps() {
 }
 
 void World::Frame(float unscaledDelta) {
+    FrameProfiler* const profiler = profiler_;
+    if (profiler)
+        profiler->BeginFrame(time_.frameCount + 1);
     AdvanceTime(unscaledDelta);
-    for (auto& s : systems_)
-        s->OnInput(*this);
-    for (auto& s : systems_)
-        s->OnSceneLoadPoint(*this);
-    RunPendingStarts();
+    ForSystems([this](System& s) { s.OnInput(*this); });
+    {
+        ProfileScope scope(profiler, ProfileSection::SceneLoad);
+        ForSystems([this](System& s) { s.OnSceneLoadPoint(*this); });
+    }
+    {
+        ProfileScope scope(profiler, ProfileSection::Starts);
+        RunPendingStarts();
+    }
     RunPhysicsSteps();
-    RunPendingStarts();
-    RunPass(updateList_, &Component::Update, "Update");
-    scheduler_.RunCalls();
-    scheduler_.RunRoutines();
-    for (auto& s : systems_)
-        s->OnAnimate(*this);
-    RunPass(lateList_, &Component::LateUpdate, "LateUpdate");
-    for (auto& s : systems_)
-        s->OnRender(*this);
-    DestroyMarked();
-    for (auto& s : systems_)
-        s->OnFrameEnd(*this);
+    {
+        ProfileScope scope(profiler, ProfileSection::Starts);
+        RunPendingStarts();
+    }
+    {
+        ProfileScope scope(profiler, ProfileSection::FrameCallbacks);
+        RunPass(updateList_, &Component::Update, "Update");
+    }
+    {
+        ProfileScope scope(profiler, ProfileSection::DelayedCalls);
+        scheduler_.RunCalls();
+    }
+    {
+        ProfileScope scope(profiler, ProfileSection::Sequences);
+        scheduler_.RunRoutines();
+    }
+    ForSystems([this](System& s) { s.OnAnimate(*this); });
+    {
+        ProfileScope scope(profiler, ProfileSection::LateCallbacks);
+        RunPass(lateList_, &Component::LateUpdate, "LateUpdate");
+    }
+    ForSystems([this](System& s) { s.OnRender(*this); });
+    {
+        ProfileScope scope(profiler, ProfileSection::Destruction);
+        DestroyMarked();
+    }
+    ForSystems([this](System& s) { s.OnFrameEnd(*this); });
+    if (profiler)
+        profiler->EndFrame();
 }
 
 void World::DestroyMarked() {

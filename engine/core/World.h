@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ComponentList.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameTime.h"
 #include "engine/core/Logger.h"
@@ -91,6 +92,11 @@ public:
         return nullptr;
     }
 
+    // Frames report their sections and counters to `profiler` from the next frame on; null
+    // (the default) turns the profile off. The profiler must outlive its use here.
+    void SetProfiler(FrameProfiler* profiler) { profiler_ = profiler; }
+    FrameProfiler* Profiler() const { return profiler_; }
+
     Scheduler& GetScheduler() { return scheduler_; }
     TypeRegistry& Types() { return types_; }
     const TypeRegistry& Types() const { return types_; }
@@ -122,6 +128,19 @@ private:
     void RemoveComponentNow(Component& component);
     void MarkSubtree(GameObject& object);
     void QueueStart(Component& c);
+    // Calls `hook` on every system, each timed in its own section when profiling.
+    template <class Hook> void ForSystems(Hook hook) {
+        if (!profiler_) {
+            for (auto& s : systems_)
+                hook(*s);
+            return;
+        }
+        for (auto& s : systems_) {
+            profiler_->Enter(s->Section());
+            hook(*s);
+            profiler_->Leave();
+        }
+    }
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<System>> systems_;
@@ -138,6 +157,7 @@ private:
     GameTime time_;
     double fixedTime_ = 0.0;
     float pendingTimeScale_ = 1.0f;
+    FrameProfiler* profiler_ = nullptr;
 };
 
 } // namespace engine

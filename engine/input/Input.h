@@ -62,6 +62,7 @@ public:
     float mouseSensitivity = 0.1f; // axis units per pixel
 
     void OnInput(World& world) override;
+    ProfileSection Section() const override { return ProfileSection::Input; }
 
 private:
     struct KeyEvent {

@@ -235,6 +235,9 @@ int PhysicsSystem::ColliderCount() const {
 void PhysicsSystem::OnPhysicsStep(World& world, float step) {
     std::vector<ContactEvent> events;
     world_->Step(step, events);
+    if (events.empty())
+        return;
+    ProfileScope scope(world.Profiler(), ProfileSection::ContactCallbacks);
 
     // One side of one report: to the handlers on the receiving objects, while both
     // colliders are still in the world.

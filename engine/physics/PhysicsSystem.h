@@ -37,6 +37,7 @@ public:
     static PhysicsSystem* Of(const World& world);
 
     void OnPhysicsStep(World& world, float step) override;
+    ProfileSection Section() const override { return ProfileSection::Physics; }
 
     Vector3 Gravity() const; // units/s^2, (0, -9.81, 0) at start
     void SetGravity(Vector3 gravity);

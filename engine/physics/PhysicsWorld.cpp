@@ -418,7 +418,7 @@ void PhysicsWorld::Configure(BodyEntry& entry) {
     body.setCcdMotionThreshold(ccdRadius);
     body.setCcdSweptSphereRadius(ccdRadius * 0.9f);
     dynamics_->addRigidBody(&body, kGroup, kMask);
-    if (settings.isKinematic_) {
+    if (settings.isKinematic_ || settings.neverSleeps_) {
         body.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         body.forceActivationState(ACTIVE_TAG);

@@ -23,6 +23,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
         .Property("useGravity", &Rigidbody::UseGravity, &Rigidbody::SetUseGravity)
         .Property("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetIsKinematic)
         .Property("freezeRotation", &Rigidbody::FreezeRotation, &Rigidbody::SetFreezeRotation)
+        .Property("neverSleeps", &Rigidbody::NeverSleeps, &Rigidbody::SetNeverSleeps)
         .Property("velocity", &Rigidbody::Velocity, &Rigidbody::SetVelocity)
         .Property("angularVelocity", &Rigidbody::AngularVelocity, &Rigidbody::SetAngularVelocity)
         .ReadOnly("isSleeping", &Rigidbody::IsSleeping)
@@ -103,6 +104,13 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
         velocity_ = {};
         angularVelocity_ = {};
     }
+    Reconfigure();
+}
+
+void Rigidbody::SetNeverSleeps(bool never) {
+    if (never == neverSleeps_)
+        return;
+    neverSleeps_ = never;
     Reconfigure();
 }
 

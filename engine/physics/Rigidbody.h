@@ -43,6 +43,10 @@ public:
     // Physics never turns a body with frozen rotation; game code still may.
     bool FreezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
+    // A body that never sleeps is simulated every step even at rest (stress tests, bodies
+    // game code watches closely); others sleep once they have been still for a moment.
+    bool NeverSleeps() const { return neverSleeps_; }
+    void SetNeverSleeps(bool never);
 
     Vector3 Velocity() const; // world, units/s
     // Takes effect at once; ignored on kinematic bodies.
@@ -83,6 +87,7 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
+    bool neverSleeps_ = false;
     bool warnedNoSystem_ = false;
     Vector3 velocity_;                           // kept while out of the world
     Vector3 angularVelocity_;                    // kept while out of the world

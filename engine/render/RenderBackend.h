@@ -9,6 +9,13 @@ namespace engine {
 class RenderSystem;
 class World;
 
+// What the last frame cost the graphics device.
+struct RenderStats {
+    int drawCalls = 0;    // draw calls: meshes, sky, canvas batches
+    int stateChanges = 0; // program, texture, vertex array, framebuffer and blend/depth switches
+    int triangles = 0;    // triangles drawn, shadow map included
+};
+
 // What actually draws: the graphics device behind a window. Headless runs have none.
 class RenderBackend {
 public:
@@ -19,6 +26,8 @@ public:
     virtual bool ReadPixels(PixelBuffer& out, std::string& error) = 0;
     // The device in one line, for logs ("OpenGL 3.3 (llvmpipe)").
     virtual std::string Description() const = 0;
+    // What the last Render cost; all zero where the device does not count.
+    virtual RenderStats LastStats() const { return {}; }
 };
 
 } // namespace engine

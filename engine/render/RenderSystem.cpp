@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/World.h"
 #include "engine/render/PngFile.h"
 
 namespace engine {
@@ -32,8 +33,15 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& file, std::string
 }
 
 void RenderSystem::OnRender(World& world) {
-    if (backend_)
-        backend_->Render(world, *this);
+    if (!backend_)
+        return;
+    backend_->Render(world, *this);
+    if (FrameProfiler* profiler = world.Profiler()) {
+        const RenderStats stats = backend_->LastStats();
+        profiler->Count(ProfileCounter::DrawCalls, stats.drawCalls);
+        profiler->Count(ProfileCounter::StateChanges, stats.stateChanges);
+        profiler->Count(ProfileCounter::Triangles, stats.triangles);
+    }
 }
 
 } // namespace engine

@@ -43,6 +43,7 @@ public:
 
     // Draws through the backend, if any.
     void OnRender(World& world) override;
+    ProfileSection Section() const override { return ProfileSection::Render; }
 
 private:
     int width_ = HeadlessWidth;

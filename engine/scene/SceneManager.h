@@ -75,6 +75,7 @@ public:
     const SceneEntry* Entry(std::string_view name) const;
 
     void OnSceneLoadPoint(World& world) override;
+    ProfileSection Section() const override { return ProfileSection::SceneLoad; }
 
 private:
     struct Impl;

@@ -60,6 +60,7 @@ public:
     std::string WhyBehindModal(const GameObject& object) const;
 
     void OnInput(World& world) override;
+    ProfileSection Section() const override { return ProfileSection::Ui; }
 
 private:
     enum class Kind { Click, Down, Up, Slider };

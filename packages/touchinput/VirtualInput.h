@@ -55,6 +55,7 @@ public:
     std::vector<KeyBinding> buttonKeys; // keyboard to buttons
 
     void OnInput(engine::World& world) override;
+    engine::ProfileSection Section() const override { return engine::ProfileSection::Input; }
 
 private:
     struct Axis {

@@ -40,7 +40,15 @@ GlMesh::~GlMesh() {
 }
 
 void GlMesh::Draw() const {
+    Bind();
+    DrawBound();
+}
+
+void GlMesh::Bind() const {
     glBindVertexArray(vao_);
+}
+
+void GlMesh::DrawBound() const {
     glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
 }
 

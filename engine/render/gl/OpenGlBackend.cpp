@@ -250,6 +250,11 @@ const OpenGlBackend::FrameStats& OpenGlBackend::LastFrame() const {
     return state_->stats;
 }
 
+RenderStats OpenGlBackend::LastStats() const {
+    const FrameStats& s = state_->stats;
+    return RenderStats{s.drawCalls, s.stateChanges, s.triangles};
+}
+
 const GlMesh& OpenGlBackend::State::MeshFor(const MeshRenderer& renderer, glm::mat4& sizeScale) {
     if (renderer.mesh != MeshPrimitive::Capsule) {
         sizeScale = glm::scale(glm::mat4(1.0f), Vec(renderer.size));
@@ -396,12 +401,19 @@ void OpenGlBackend::State::DrawShadowMap(const Sun& sun, const Camera* focus) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     shadow->Use();
+    stats.stateChanges += 3; // the framebuffer, the program, the depth offset
     shadow->Set("uLightViewProjection", lightViewProjection);
+    const GlMesh* bound = nullptr;
     for (const DrawItem& item : items) {
         if (!item.castShadows || item.transparent)
             continue;
         shadow->Set("uModel", item.model);
-        item.mesh->Draw();
+        if (item.mesh != bound) {
+            item.mesh->Bind();
+            bound = item.mesh;
+            ++stats.stateChanges;
+        }
+        item.mesh->DrawBound();
         ++stats.meshes;
         ++stats.drawCalls;
         stats.triangles += item.mesh->TriangleCount();
@@ -472,14 +484,27 @@ void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun
     glBindTexture(GL_TEXTURE_2D, shadowMap->Texture());
     glActiveTexture(GL_TEXTURE0);
 
+    stats.stateChanges += 4; // the framebuffer, the program, depth and culling
+    GLuint boundTexture = 0;
+    const GlMesh* boundMesh = nullptr;
     auto draw = [&](const DrawItem& item) {
         const Color color = item.material ? item.material->color : DefaultSurface;
-        glBindTexture(GL_TEXTURE_2D, TextureFor(item.material ? item.material->MainTexture() : nullptr));
+        const GLuint texture = TextureFor(item.material ? item.material->MainTexture() : nullptr);
+        if (texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture = texture;
+            ++stats.stateChanges;
+        }
         lit->Set("uModel", item.model);
         lit->Set("uNormalMatrix", item.normal);
         lit->Set("uTiling", item.tiling);
         lit->Set("uColor", Rgba(color));
-        item.mesh->Draw();
+        if (item.mesh != boundMesh) {
+            item.mesh->Bind();
+            boundMesh = item.mesh;
+            ++stats.stateChanges;
+        }
+        item.mesh->DrawBound();
         ++stats.meshes;
         ++stats.drawCalls;
         stats.triangles += item.mesh->TriangleCount();
@@ -505,6 +530,7 @@ void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        stats.stateChanges += 4; // blending on and off, depth writes off and on
         for (const DrawItem* item : transparent)
             draw(*item);
         glDepthMask(GL_TRUE);
@@ -600,7 +626,7 @@ void OpenGlBackend::Render(World& world, RenderSystem& render) {
     const Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
     for (const auto& layer : render.CanvasLayers())
         layer->Paint(world, screen, list);
-    s.stats.drawCalls += s.canvasRenderer->Draw(
+    const int canvasCalls = s.canvasRenderer->Draw(
         list, {screen.x, screen.y},
         [&s](const CanvasItem& item) -> GLuint {
             if (item.renderTexture) {
@@ -611,6 +637,9 @@ void OpenGlBackend::Render(World& world, RenderSystem& render) {
             return s.TextureFor(item.texture);
         },
         s.text.get());
+    s.stats.drawCalls += canvasCalls;
+    // Each canvas batch binds its texture; the pass sets blending, depth and culling around them.
+    s.stats.stateChanges += canvasCalls + 6;
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame->Id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

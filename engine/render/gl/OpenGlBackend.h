@@ -28,10 +28,11 @@ class OpenGlBackend : public RenderBackend {
 public:
     // What the last frame cost.
     struct FrameStats {
-        int cameras = 0;   // views drawn
-        int meshes = 0;    // mesh draws over all views and the shadow map
-        int triangles = 0; // over all views and the shadow map
-        int drawCalls = 0; // meshes, sky and canvas batches
+        int cameras = 0;      // views drawn
+        int meshes = 0;       // mesh draws over all views and the shadow map
+        int triangles = 0;    // over all views and the shadow map
+        int drawCalls = 0;    // meshes, sky and canvas batches
+        int stateChanges = 0; // program, texture, vertex array, framebuffer, blend and depth switches
     };
 
     // For the context current on this thread; `keepAlive` owns that context and is held
@@ -44,6 +45,7 @@ public:
     void Render(World& world, RenderSystem& render) override;
     bool ReadPixels(PixelBuffer& out, std::string& error) override;
     std::string Description() const override;
+    RenderStats LastStats() const override;
 
     const FrameStats& LastFrame() const;
 

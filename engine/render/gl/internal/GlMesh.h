@@ -16,6 +16,9 @@ public:
     GlMesh& operator=(const GlMesh&) = delete;
 
     void Draw() const;
+    // Binds the vertex array only; DrawBound then draws while it stays bound.
+    void Bind() const;
+    void DrawBound() const;
     int TriangleCount() const { return indexCount_ / 3; }
 
 private:
