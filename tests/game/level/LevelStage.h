@@ -25,6 +25,7 @@
 #include "tests/engine/store/ScratchDir.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,8 @@ public:
             d.RobotTex.emplace_back(textures[i + 2].get());
         }
         d.Levels = levels;
+        if (beforeOpen)
+            beforeOpen(d);
         driver = &d;
         world.Adopt(std::move(root));
         return d;
@@ -218,6 +221,9 @@ public:
         engine::GameObject* pickPoint = nullptr;
         engine::GameObject* hiddenInCutscene = nullptr;
     };
+
+    // Sets further driver fields before its creation step runs (the missions' scene references).
+    std::function<void(LevelManager&)> beforeOpen;
 
     engine::World world;
     adsdk::RecordingAds* ads = nullptr;
