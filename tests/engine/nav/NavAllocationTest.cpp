@@ -8,12 +8,15 @@
 #include <vector>
 
 // Counts heap allocations while a test asks for it; this test binary's own replacement of
-// the global operators, on malloc (which GCC cannot see pairs with them).
+// the global operators, on malloc (which GCC cannot see pairs with them). The sanitizers
+// bring their own, so the count is taken in ordinary builds only.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 } // namespace
+
+#ifndef __SANITIZE_ADDRESS__
 
 void* operator new(std::size_t size) {
     if (counting.load(std::memory_order_relaxed))
@@ -28,11 +31,16 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#define NAV_COUNTS_ALLOCATIONS 1
+#endif
 
 namespace engine::nav_test {
 namespace {
 
 TEST(NavigationAllocations, NoneInAFrameOnceAgentsAreUnderWay) {
+#ifndef NAV_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer's allocator is in the way";
+#endif
     NavStage stage;
     stage.Box("wall", {0, 1, 0}, {1, 2, 10});
     std::vector<NavMeshAgent*> agents;
