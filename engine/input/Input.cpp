@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/World.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -84,7 +86,44 @@ float Input::GetAxis(std::string_view axis) const {
     return 0.0f;
 }
 
-void Input::OnInput(World&) {
+const std::vector<Touch>& Input::Touches() const {
+    return world_ && world_->Time().inFixedStep ? stepTouches_ : touches_;
+}
+
+namespace {
+bool IsOver(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
+} // namespace
+
+// Physics steps run at their own rate (0.02 s), so a frame may have none: what such a frame
+// saw is kept for the next step, or a lifted finger would never reach it and the camera
+// would go on turning with the last drag.
+void Input::LatchForSteps() {
+    for (const Touch& t : touches_) {
+        auto it = std::find_if(stepTouches_.begin(), stepTouches_.end(),
+                               [&](const Touch& s) { return s.fingerId == t.fingerId && !IsOver(s.phase); });
+        if (it == stepTouches_.end()) {
+            stepTouches_.push_back(t);
+            continue;
+        }
+        it->position = t.position;
+        it->deltaPosition = it->deltaPosition + t.deltaPosition;
+        if (IsOver(t.phase) || (it->phase != TouchPhase::Began && t.phase != TouchPhase::Stationary))
+            it->phase = t.phase;
+    }
+}
+
+void Input::OnPhysicsStep(World&, float) {
+    std::erase_if(stepTouches_, [](const Touch& t) { return IsOver(t.phase); });
+    for (auto& t : stepTouches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+}
+
+void Input::OnInput(World& world) {
+    world_ = &world;
     down_.clear();
     up_.clear();
     for (const auto& e : keyEvents_) {
@@ -124,6 +163,7 @@ void Input::OnInput(World&) {
             it->phase = e.phase;
     }
     touchEvents_.clear();
+    LatchForSteps();
 }
 
 } // namespace engine

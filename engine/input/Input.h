@@ -48,9 +48,12 @@ public:
     // "Mouse X" and "Mouse Y": the mouse movement this frame scaled by `mouseSensitivity`;
     // 0 for other names.
     float GetAxis(std::string_view axis) const;
-    int TouchCount() const { return static_cast<int>(touches_.size()); }
-    const Touch& GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
-    const std::vector<Touch>& Touches() const { return touches_; }
+    // Touches of this frame; inside a physics step, every touch since the last step instead
+    // (a frame may have no step): a finger that ended in such a frame still reads Ended once,
+    // one that began reads Began, and the movement is the sum since the last step.
+    int TouchCount() const { return static_cast<int>(Touches().size()); }
+    const Touch& GetTouch(int index) const { return Touches().at(static_cast<std::size_t>(index)); }
+    const std::vector<Touch>& Touches() const;
 
     PlatformKind Platform() const { return platform_; }
     void SetPlatform(PlatformKind kind) { platform_ = kind; }
@@ -63,6 +66,8 @@ public:
 
     void OnInput(World& world) override;
     ProfileSection Section() const override { return ProfileSection::Input; }
+    // The physics step has read the touches: its view starts again from what is held.
+    void OnPhysicsStep(World& world, float step) override;
 
 private:
     struct KeyEvent {
@@ -83,7 +88,11 @@ private:
     std::unordered_set<std::string> held_;
     std::unordered_set<std::string> down_;
     std::unordered_set<std::string> up_;
+    void LatchForSteps();
+
     std::vector<Touch> touches_;
+    std::vector<Touch> stepTouches_; // touches since the last physics step read them
+    const World* world_ = nullptr;   // whose clock says whether a physics step is running
     bool cursorLocked_ = false;
     bool cursorVisible_ = true;
 };

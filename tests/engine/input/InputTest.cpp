@@ -1,8 +1,11 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,62 @@ TEST(Input, PlatformNames) {
             EXPECT_EQ(kind, c.kind) << c.text;
         }
     }
+}
+
+// Notes what each physics step reads of the touches: (finger, phase, movement x).
+class StepReader : public engine::Component {
+public:
+    static constexpr const char* TypeName = "StepReader";
+    void FixedUpdate() override {
+        std::vector<engine::Touch> seen(input->Touches().begin(), input->Touches().end());
+        steps.push_back(seen);
+    }
+    const Input* input = nullptr;
+    std::vector<std::vector<engine::Touch>> steps;
+};
+
+// A frame with no physics step (60 Hz frames, 50 Hz steps) loses nothing: the next step
+// reads the finger that began, moved and ended meanwhile, once; the frame's own view is
+// unchanged.
+TEST(Input, PhysicsStepsReadEveryTouchPhaseSinceTheLastStep) {
+    engine::World world;
+    Input& input = world.AddSystem(std::make_unique<Input>());
+    StepReader& reader = world.CreateObject("Reader").AddComponent<StepReader>();
+    reader.input = &input;
+    world.Frame(0.02f); // one step
+    reader.steps.clear();
+
+    input.QueueTouch(1, TouchPhase::Began, {100, 100});
+    world.Frame(0.01f); // no step
+    ASSERT_TRUE(reader.steps.empty());
+    input.QueueTouch(1, TouchPhase::Moved, {110, 100});
+    input.QueueTouch(1, TouchPhase::Ended, {115, 100});
+    input.QueueTouch(2, TouchPhase::Began, {300, 300});
+    world.Frame(0.01f); // one step
+    ASSERT_EQ(reader.steps.size(), 1u);
+    const auto& seen = reader.steps[0];
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].fingerId, 1);
+    EXPECT_EQ(seen[0].phase, TouchPhase::Ended);
+    EXPECT_FLOAT_EQ(seen[0].deltaPosition.x, 15.0f);
+    EXPECT_EQ(seen[1].fingerId, 2);
+    EXPECT_EQ(seen[1].phase, TouchPhase::Began);
+    ASSERT_EQ(input.TouchCount(), 2) << "outside a step, the frame's own touches";
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+
+    world.Frame(0.02f); // one step: the ended finger is gone, the other holds still
+    ASSERT_EQ(reader.steps.size(), 2u);
+    ASSERT_EQ(reader.steps[1].size(), 1u);
+    EXPECT_EQ(reader.steps[1][0].fingerId, 2);
+    EXPECT_EQ(reader.steps[1][0].phase, TouchPhase::Stationary);
+
+    input.QueueTouch(2, TouchPhase::Moved, {310, 300});
+    world.Frame(0.04f); // two steps: the first sees the move, the second a finger at rest
+    ASSERT_EQ(reader.steps.size(), 4u);
+    EXPECT_EQ(reader.steps[2][0].phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(reader.steps[2][0].deltaPosition.x, 10.0f);
+    EXPECT_EQ(reader.steps[3][0].phase, TouchPhase::Stationary);
+    EXPECT_FLOAT_EQ(reader.steps[3][0].deltaPosition.x, 0.0f);
 }
 
 } // namespace

@@ -295,6 +295,40 @@ TEST(CameraTouchTest, AHeldFingerKeepsTurningAndOnlyLiftingStopsIt) {
     EXPECT_FLOAT_EQ(stage.rig.LookAngle(), 4.5f);
 }
 
+// Frames at 60 Hz and physics steps at 50 Hz: one frame in six runs no step. A lift (or
+// a drag) in any of the six frames of the cycle reaches the next step.
+TEST(CameraTouchTest, ALiftOnAnyFrameOfThe60HzCycleStopsTheTurn) {
+    constexpr float Frame60 = 1.0f / 60.0f;
+    for (int position = 0; position < 6; ++position) {
+        SCOPED_TRACE("lift on frame " + std::to_string(position) + " of the cycle");
+        RigStage stage(engine::PlatformKind::Android);
+        stage.Begin();
+        const auto frame = [&stage] {
+            stage.world.Frame(Frame60);
+        };
+        stage.input.QueueTouch(0, engine::TouchPhase::Began, {1000, 600});
+        frame();
+        // Drag on every frame of two cycles: each step sees the movement since the one before.
+        for (int i = 1; i <= 12; ++i) {
+            stage.input.QueueTouch(0, engine::TouchPhase::Moved,
+                                   {1000.0f + 10.0f * static_cast<float>(i), 600});
+            frame();
+        }
+        EXPECT_GT(stage.rig.TurnX(), 0.0f);
+        for (int i = 0; i < position; ++i)
+            frame(); // the finger holds still
+        stage.input.QueueTouch(0, engine::TouchPhase::Ended, {1120, 600});
+        for (int i = 0; i < 6; ++i)
+            frame();
+        EXPECT_EQ(stage.rig.TurnX(), 0.0f);
+        EXPECT_EQ(stage.rig.TurnY(), 0.0f);
+        const float angle = stage.rig.LookAngle();
+        for (int i = 0; i < 12; ++i)
+            frame();
+        EXPECT_EQ(stage.rig.LookAngle(), angle) << "the camera stops turning";
+    }
+}
+
 TEST(CameraTouchTest, WithNoFingerDownTheLastValuesStay) {
     RigStage stage(engine::PlatformKind::Android);
     stage.Begin();
