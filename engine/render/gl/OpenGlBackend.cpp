@@ -9,6 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/ShaderSources.h"
+#include "engine/render/gl/internal/BillboardRenderer.h"
 #include "engine/render/gl/internal/CanvasRenderer.h"
 #include "engine/render/gl/internal/GlFramebuffer.h"
 #include "engine/render/gl/internal/GlMesh.h"
@@ -120,7 +121,8 @@ struct OpenGlBackend::State {
     ShaderDialect dialect = ShaderDialect::Desktop;
     std::string description;
 
-    std::unique_ptr<GlProgram> lit, shadow, sky, canvas;
+    std::unique_ptr<GlProgram> lit, shadow, sky, canvas, billboard;
+    std::unique_ptr<BillboardRenderer> billboards;
     std::unique_ptr<CanvasRenderer> canvasRenderer;
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<GlTexture> white;
@@ -205,8 +207,10 @@ std::unique_ptr<OpenGlBackend> OpenGlBackend::Create(const OpenGlSettings& setti
                                 ShaderSource(program, ShaderStage::Fragment, state->dialect), error);
     };
     if (!(state->lit = build(ShaderProgram::Lit)) || !(state->shadow = build(ShaderProgram::Shadow)) ||
-        !(state->sky = build(ShaderProgram::Sky)) || !(state->canvas = build(ShaderProgram::Canvas)))
+        !(state->sky = build(ShaderProgram::Sky)) || !(state->canvas = build(ShaderProgram::Canvas)) ||
+        !(state->billboard = build(ShaderProgram::Billboard)))
         return nullptr;
+    state->billboards = std::make_unique<BillboardRenderer>(*state->billboard);
     state->text = TextRenderer::Open(settings.fontFile, error);
     if (!state->text)
         return nullptr;
@@ -536,6 +540,10 @@ void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    const Transform& eye = camera.GetTransform();
+    stats.drawCalls +=
+        billboards->Draw(viewProjection, Vec(eye.Position()), Vec(eye.Right()), Vec(eye.Up()),
+                         Vec(eye.Forward()), camera.cullingMask, stats.sprites, stats.stateChanges);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     (void)world;
@@ -587,6 +595,7 @@ void OpenGlBackend::Render(World& world, RenderSystem& render) {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     s.Gather(world);
+    s.billboards->Gather(world);
     const Sun sun = s.SunOf(world);
     // Shadows fall around what the player looks at: the main camera, else the last screen view.
     const Camera* focus = Camera::Main(world);

@@ -31,8 +31,9 @@ public:
         int cameras = 0;      // views drawn
         int meshes = 0;       // mesh draws over all views and the shadow map
         int triangles = 0;    // over all views and the shadow map
-        int drawCalls = 0;    // meshes, sky and canvas batches
+        int drawCalls = 0;    // meshes, sky, sprite batches and canvas batches
         int stateChanges = 0; // program, texture, vertex array, framebuffer, blend and depth switches
+        int sprites = 0;      // particles and other sprites over all views
     };
 
     // For the context current on this thread; `keepAlive` owns that context and is held

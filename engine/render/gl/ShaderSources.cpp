@@ -160,6 +160,70 @@ void main() {
 }
 )";
 
+// One instance per sprite; the four corners of its quad come from the vertex number.
+const char* const BillboardVertex = R"(
+layout(location = 0) in vec4 aPositionSize; // world centre (the head of a stretched one), width
+layout(location = 1) in vec4 aAxisRotation; // stretched: world vector tail to head; else turn in degrees
+layout(location = 2) in vec4 aColor;
+
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform int uStretch;
+
+out vec3 vShape;
+out vec4 vColor;
+
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec3 centre = aPositionSize.xyz;
+    float halfWidth = aPositionSize.w * 0.5;
+    vec3 world;
+    if (uStretch == 1) {
+        vec3 axis = aAxisRotation.xyz;
+        float len = length(axis);
+        vec3 along = len > 1e-5 ? axis / len : uCameraUp;
+        vec3 toEye = uCameraPosition - centre;
+        vec3 side = cross(along, toEye);
+        side = length(side) > 1e-5 ? normalize(side) : uCameraRight;
+        // From half a width behind the tail to half a width past the head, so the ends are round.
+        vec3 tail = centre - axis - along * halfWidth;
+        vec3 head = centre + along * halfWidth;
+        world = mix(tail, head, corner.y * 0.5 + 0.5) + side * (corner.x * halfWidth);
+        float straight = len * 0.5 / max(halfWidth, 1e-5);
+        vShape = vec3(corner.x, corner.y * (straight + 1.0), straight);
+    } else {
+        float turn = radians(aAxisRotation.w);
+        vec2 turned = vec2(cos(turn) * corner.x - sin(turn) * corner.y, sin(turn) * corner.x + cos(turn) * corner.y);
+        world = centre + (uCameraRight * turned.x + uCameraUp * turned.y) * halfWidth;
+        vShape = vec3(corner, 0.0);
+    }
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const BillboardFragment = R"(
+in vec3 vShape; // x across, -1..1; y along, in half widths from the middle; z the straight part's half length
+in vec4 vColor;
+
+uniform int uStretch;
+
+out vec4 fragColor;
+
+void main() {
+    // A soft disc, or a capsule for a stretched sprite.
+    float d = length(vec2(vShape.x, max(abs(vShape.y) - vShape.z, 0.0)));
+    float coverage = 1.0 - smoothstep(0.25, 1.0, d);
+    if (uStretch == 1)
+        coverage *= mix(0.3, 1.0, clamp(vShape.y / (vShape.z + 1.0) * 0.5 + 0.5, 0.0, 1.0)); // brightest at the head
+    if (coverage <= 0.0)
+        discard;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
 } // namespace
 
 const char* ToString(ShaderProgram program) {
@@ -172,6 +236,8 @@ const char* ToString(ShaderProgram program) {
         return "sky";
     case ShaderProgram::Canvas:
         return "canvas";
+    case ShaderProgram::Billboard:
+        return "billboard";
     }
     return "unknown";
 }
@@ -196,6 +262,9 @@ std::string ShaderSource(ShaderProgram program, ShaderStage stage, ShaderDialect
         break;
     case ShaderProgram::Canvas:
         out += vertex ? CanvasVertex : CanvasFragment;
+        break;
+    case ShaderProgram::Billboard:
+        out += vertex ? BillboardVertex : BillboardFragment;
         break;
     }
     return out;

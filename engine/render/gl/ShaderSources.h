@@ -8,14 +8,16 @@ namespace engine::gl {
 // The renderer's shader programs. Each is written once in the common subset of GLSL 3.30
 // core and GLSL ES 3.00, so the same text runs on desktops and phones.
 enum class ShaderProgram {
-    Lit,    // meshes: texture x colour, sun with shadows, hemisphere ambient, distance fog
-    Shadow, // meshes into the sun's depth map
-    Sky,    // the sky gradient behind a camera's view
-    Canvas, // flat shapes and texts over the views
+    Lit,       // meshes: texture x colour, sun with shadows, hemisphere ambient, distance fog
+    Shadow,    // meshes into the sun's depth map
+    Sky,       // the sky gradient behind a camera's view
+    Canvas,    // flat shapes and texts over the views
+    Billboard, // soft round sprites facing the camera or stretched along their way, one instance each
 };
 
-inline constexpr std::array<ShaderProgram, 4> AllShaderPrograms{ShaderProgram::Lit, ShaderProgram::Shadow,
-                                                                ShaderProgram::Sky, ShaderProgram::Canvas};
+inline constexpr std::array<ShaderProgram, 5> AllShaderPrograms{ShaderProgram::Lit, ShaderProgram::Shadow,
+                                                                ShaderProgram::Sky, ShaderProgram::Canvas,
+                                                                ShaderProgram::Billboard};
 
 enum class ShaderStage { Vertex, Fragment };
 enum class ShaderDialect {
