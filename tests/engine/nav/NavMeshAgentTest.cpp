@@ -332,3 +332,37 @@ TEST(NavMeshAgent, AChasedTargetThatKeepsMovingIsReached) {
 
 } // namespace
 } // namespace engine::nav_test
+
+namespace engine::nav_test {
+namespace {
+
+TEST(NavMeshAgent, AgentsWalkingHeadOnStepAroundEachOther) {
+    NavStage stage;
+    auto& a = stage.Agent("north soldier", {0, 0, 8});
+    auto& b = stage.Agent("south soldier", {0.1f, 0, -8});
+    ASSERT_TRUE(a.SetDestination({0, 0, -8}));
+    ASSERT_TRUE(b.SetDestination({0.1f, 0, 8}));
+    float closest = 100.0f;
+    for (int i = 0; i < 600 && (a.HasPath() || b.HasPath()); ++i) {
+        stage.Frames(1);
+        closest = std::min(closest, Flat(a.GetTransform().Position(), b.GetTransform().Position()));
+    }
+    EXPECT_FALSE(a.HasPath());
+    EXPECT_FALSE(b.HasPath());
+    EXPECT_GT(closest, (a.radius + b.radius) * 0.8f);
+}
+
+TEST(NavMeshAgent, ARebuiltMeshTakesTheWalkingAgentsAcross) {
+    NavStage stage;
+    auto& agent = stage.Agent("soldier", {-10, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({10, 0, 0}));
+    stage.Frames(60);
+    ASSERT_TRUE(stage.surface.BuildNavMesh());
+    EXPECT_TRUE(agent.HasPath());
+    ASSERT_TRUE(stage.RunUntil([&] { return !agent.HasPath(); }, 10.0f));
+    EXPECT_LT(Flat(agent.GetTransform().Position(), {10, 0, 0}), 0.1f);
+    EXPECT_EQ(stage.surface.AgentCount(), 1);
+}
+
+} // namespace
+} // namespace engine::nav_test
