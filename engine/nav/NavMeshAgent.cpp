@@ -59,6 +59,7 @@ void NavMeshAgent::Describe(TypeBuilder<NavMeshAgent>& type) {
         .Field("height", &NavMeshAgent::height)
         .Field("baseOffset", &NavMeshAgent::baseOffset)
         .Field("updateRotation", &NavMeshAgent::updateRotation)
+        .Field("obstacleAvoidance", &NavMeshAgent::obstacleAvoidance)
         .Property("isStopped", &NavMeshAgent::IsStopped, &NavMeshAgent::SetStopped)
         .ReadOnly("pathPending", &NavMeshAgent::PathPending)
         .ReadOnly("hasPath", &NavMeshAgent::HasPath)

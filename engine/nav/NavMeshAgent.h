@@ -39,6 +39,9 @@ public:
     float height = 2.0f;           // units, > 0
     float baseOffset = 0.0f;       // units the object's origin stands above the mesh
     bool updateRotation = true;    // the agent turns its object; false leaves it to game code
+    // Steers round other agents and keeps apart from them; off, it only gets pushed aside
+    // when it runs into one (the cheap choice for agents far from the player).
+    bool obstacleAvoidance = true;
 
     NavMeshAgent();
     ~NavMeshAgent() override;

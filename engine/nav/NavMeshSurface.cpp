@@ -328,8 +328,8 @@ void NavMeshSurface::UpdateCrowd(float dt) {
             return;
         if (data_->agents[i]) {
             dtCrowdAgent* crowdAgent = data_->crowd->getEditableAgent(static_cast<int>(i));
-            crowdAgent->params.updateFlags =
-                nav_detail::CrowdFlags(*crowdAgent, static_cast<int>(i), frames_);
+            crowdAgent->params.updateFlags = nav_detail::CrowdFlags(*crowdAgent, static_cast<int>(i), frames_,
+                                                                    data_->agents[i]->obstacleAvoidance);
         }
     }
     data_->crowd->update(dt, nullptr);

@@ -20,9 +20,12 @@ constexpr int StraightenEvery = 8;
 // This frame's steering for the agent at `index`: avoidance (velocity sampling, the crowd's
 // dearest work) only with other agents near it in the last update, where walls alone are
 // kept by its corridor; path straightening in turns.
-inline unsigned char CrowdFlags(const dtCrowdAgent& agent, int index, long frame) {
+// An agent that does not avoid others neither samples velocities nor keeps apart.
+inline unsigned char CrowdFlags(const dtCrowdAgent& agent, int index, long frame, bool avoidOthers) {
     unsigned char flags = SteadyFlags;
-    if (agent.nneis > 0)
+    if (!avoidOthers)
+        flags &= static_cast<unsigned char>(~DT_CROWD_SEPARATION);
+    else if (agent.nneis > 0)
         flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     if ((frame + index) % StraightenEvery == 0)
         flags |= DT_CROWD_OPTIMIZE_VIS;

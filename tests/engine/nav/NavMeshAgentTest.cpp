@@ -336,20 +336,24 @@ TEST(NavMeshAgent, AChasedTargetThatKeepsMovingIsReached) {
 namespace engine::nav_test {
 namespace {
 
-TEST(NavMeshAgent, AgentsWalkingHeadOnStepAroundEachOther) {
-    NavStage stage;
-    auto& a = stage.Agent("north soldier", {0, 0, 8});
-    auto& b = stage.Agent("south soldier", {0.1f, 0, -8});
-    ASSERT_TRUE(a.SetDestination({0, 0, -8}));
-    ASSERT_TRUE(b.SetDestination({0.1f, 0, 8}));
-    float closest = 100.0f;
-    for (int i = 0; i < 600 && (a.HasPath() || b.HasPath()); ++i) {
-        stage.Frames(1);
-        closest = std::min(closest, Flat(a.GetTransform().Position(), b.GetTransform().Position()));
+// Without avoidance they do not steer, but the crowd still pushes them apart as they meet.
+TEST(NavMeshAgent, AgentsWalkingHeadOnGetPastEachOther) {
+    for (const bool avoid : {true, false}) {
+        NavStage stage;
+        auto& a = stage.Agent("north soldier", {0, 0, 8});
+        auto& b = stage.Agent("south soldier", {0.1f, 0, -8});
+        a.obstacleAvoidance = b.obstacleAvoidance = avoid;
+        ASSERT_TRUE(a.SetDestination({0, 0, -8}));
+        ASSERT_TRUE(b.SetDestination({0.1f, 0, 8}));
+        float closest = 100.0f;
+        for (int i = 0; i < 600 && (a.HasPath() || b.HasPath()); ++i) {
+            stage.Frames(1);
+            closest = std::min(closest, Flat(a.GetTransform().Position(), b.GetTransform().Position()));
+        }
+        EXPECT_FALSE(a.HasPath());
+        EXPECT_FALSE(b.HasPath());
+        EXPECT_GT(closest, (a.radius + b.radius) * (avoid ? 0.8f : 0.5f)) << "avoiding " << avoid;
     }
-    EXPECT_FALSE(a.HasPath());
-    EXPECT_FALSE(b.HasPath());
-    EXPECT_GT(closest, (a.radius + b.radius) * 0.8f);
 }
 
 TEST(NavMeshAgent, ARebuiltMeshTakesTheWalkingAgentsAcross) {
