@@ -7,7 +7,10 @@
 #include "app/Registration.h"
 #include "app/Report.h"
 #include "app/ScenarioRunner.h"
+#include "app/ScratchDirectory.h"
 #include "app/ScriptParser.h"
+#include "app/SessionRecorder.h"
+#include "app/SessionReplay.h"
 #include "app/StateHash.h"
 #include "app/WindowedPlay.h"
 #include "engine/core/FrameProfiler.h"
@@ -25,6 +28,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #ifndef IRONSHIFT_VERSION
@@ -79,6 +83,132 @@ bool UsesScreenshots(const Script& script) {
     return false;
 }
 
+// Every scripted input goes to the recording before it goes to the game.
+void RecordScriptedInput(InputHooks& hooks, SessionRecorder& recorder) {
+    SessionRecorder* r = &recorder;
+    auto widget = [r](const char* action, std::function<std::string(engine::GameObject&)> hook) {
+        return [r, action, hook](engine::GameObject& target) {
+            r->Widget(action, target);
+            return hook(target);
+        };
+    };
+    if (hooks.click)
+        hooks.click = widget("click", hooks.click);
+    if (hooks.pointerDown)
+        hooks.pointerDown = widget("down", hooks.pointerDown);
+    if (hooks.pointerUp)
+        hooks.pointerUp = widget("up", hooks.pointerUp);
+    if (auto slider = hooks.slider)
+        hooks.slider = [r, slider](engine::GameObject& target, float value) {
+            r->Widget("slider", target, value);
+            return slider(target, value);
+        };
+    if (auto key = hooks.key)
+        hooks.key = [r, key](const std::string& name, bool down) {
+            r->Key(name, down);
+            key(name, down);
+        };
+    if (auto mouse = hooks.mouseMove)
+        hooks.mouseMove = [r, mouse](float dx, float dy) {
+            r->MouseMove({dx, dy});
+            mouse(dx, dy);
+        };
+    if (auto touch = hooks.touch)
+        hooks.touch = [r, touch](int finger, const std::string& phase, float x, float y) {
+            const auto kind = phase == "down"   ? engine::TouchPhase::Began
+                              : phase == "move" ? engine::TouchPhase::Moved
+                                                : engine::TouchPhase::Ended;
+            r->Touch(finger, kind, {x, y});
+            touch(finger, phase, x, y);
+        };
+    if (auto axis = hooks.axis)
+        hooks.axis = [r, axis](const std::string& name, float value) {
+            r->Axis(name, value);
+            axis(name, value);
+        };
+    if (auto button = hooks.button)
+        hooks.button = [r, button](const std::string& name, bool held) {
+            r->Button(name, held);
+            button(name, held);
+        };
+}
+
+// Takes over what a recorded session started from, so the replay starts the same way.
+bool StartLikeTheRecording(const SessionReplay& replay, const std::string& file, Options& options,
+                           bool& recordServices, std::string& error) {
+    const nlohmann::json& start = replay.Start();
+    auto fail = [&](const std::string& field, const std::string& expected) {
+        error = file + ":1: \"" + field + "\": expected " + expected;
+        return false;
+    };
+    if (!start.contains("seed") || !start["seed"].is_number_unsigned())
+        return fail("seed", "a whole number of 0 or more");
+    options.seed = start["seed"].get<std::uint64_t>();
+    if (!start.contains("scene") || !start["scene"].is_number_integer() ||
+        start["scene"].get<std::int64_t>() < 0 || start["scene"].get<std::int64_t>() > 1000)
+        return fail("scene", "a build index");
+    options.scene = start["scene"].get<int>();
+    if (!start.contains("level") || !start["level"].is_number_integer() ||
+        start["level"].get<std::int64_t>() < 0 || start["level"].get<std::int64_t>() > 1000000)
+        return fail("level", "0 (none) or a level number");
+    options.level = start["level"].get<int>();
+    engine::PlatformKind kind;
+    if (!start.contains("platform") || !start["platform"].is_string() ||
+        !engine::ParsePlatformKind(start["platform"].get<std::string>(), kind))
+        return fail("platform", "desktop, android, ios or other");
+    options.platform = start["platform"].get<std::string>();
+    if (!start.contains("services") || (start["services"] != "local" && start["services"] != "recording"))
+        return fail("services", "\"local\" or \"recording\"");
+    recordServices = start["services"] == "recording";
+    if (!start.contains("profile") || !start["profile"].is_object())
+        return fail("profile", "the stored profile, an object");
+    for (const auto& [key, value] : start["profile"].items())
+        if (!value.is_number())
+            return fail("profile", "integers and floats only (key " + nlohmann::json(key).dump() + ")");
+    options.sceneFiles.clear();
+    if (start.contains("sceneFiles")) {
+        if (!start["sceneFiles"].is_array())
+            return fail("sceneFiles", "a list of [INDEX, PATH]");
+        for (const auto& entry : start["sceneFiles"]) {
+            if (!entry.is_array() || entry.size() != 2 || !entry[0].is_number_integer() ||
+                !entry[1].is_string())
+                return fail("sceneFiles", "a list of [INDEX, PATH]");
+            options.sceneFiles.emplace_back(entry[0].get<int>(), entry[1].get<std::string>());
+        }
+    }
+    options.headless = true;
+    return true;
+}
+
+// What the session starts from, for the first line of a recording.
+nlohmann::json RecordingStart(const Options& options, const ModuleSettings& settings,
+                              const engine::SettingsStore& store) {
+    nlohmann::json sceneFiles = nlohmann::json::array();
+    for (const auto& [index, path] : options.sceneFiles)
+        sceneFiles.push_back({index, path});
+    return {{"build", IRONSHIFT_VERSION},
+            {"seed", options.seed},
+            {"platform", engine::ToString(settings.platform)},
+            {"scene", options.scene},
+            {"level", options.level},
+            {"services", settings.recordServices ? "recording" : "local"},
+            {"sceneFiles", std::move(sceneFiles)},
+            {"profile", nlohmann::json::parse(store.Contents())}};
+}
+
+// Puts a recorded profile into the replay's store, as the session found it on the device.
+void LoadProfile(const nlohmann::json& profile, engine::SettingsStore& store) {
+    for (const auto& [key, value] : profile.items()) {
+        if (value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+            value.get<std::int64_t>() <= std::numeric_limits<int>::max())
+            store.SetInt(key, value.get<int>());
+        else
+            store.SetFloat(key, value.get<float>());
+    }
+    store.Flush();
+    store.CommitPending();
+}
+
 std::string Seconds(double s) {
     std::ostringstream o;
     o << std::fixed << std::setprecision(2) << s << " s";
@@ -117,6 +247,14 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << "ironshift " << IRONSHIFT_VERSION << "\n";
         return 0;
     }
+    SessionReplay replay;
+    bool replayRecordsServices = false;
+    if (!options.replay.empty()) {
+        if (!SessionReplay::Read(options.replay, replay, error))
+            return bad(error);
+        if (!StartLikeTheRecording(replay, options.replay, options, replayRecordsServices, error))
+            return bad(error);
+    }
     const std::filesystem::path content =
         options.contentDir.empty() ? IRONSHIFT_CONTENT_DIR : options.contentDir;
 
@@ -128,7 +266,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!options.script.empty()) {
         if (!ReadScript(options.script, script, error))
             return bad(error);
-    } else if (options.frames < 0 && !tryWindow) {
+    } else if (options.frames < 0 && !tryWindow && options.replay.empty()) {
         demo = true;
         if (!ReadDemo(content, script, out, error))
             return bad(error);
@@ -136,6 +274,20 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     // A save that meets a file-size limit fails with a message instead of ending the game.
     engine::IgnoreFileSizeLimitSignal();
+    // A replay never touches the player's own profile: it plays in a directory of its own.
+    std::unique_ptr<ScratchDirectory> replayDir;
+    if (!options.replay.empty()) {
+        if (options.dataDir.empty()) {
+            replayDir = std::make_unique<ScratchDirectory>(error);
+            if (!error.empty())
+                return bad("--replay: " + error);
+            options.dataDir = replayDir->Path().string();
+        } else if (std::filesystem::exists(std::filesystem::path(options.dataDir) / "settings.json")) {
+            return bad(
+                "--replay: --data-dir " + options.dataDir +
+                " already holds a profile; a replay starts from the recorded one: name an empty directory");
+        }
+    }
     const std::filesystem::path dataDir =
         engine::DefaultDataDirectory(options.dataDir.empty() ? nullptr : options.dataDir.c_str());
     std::error_code ec;
@@ -173,16 +325,21 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // Saved once a frame (ProfileSaver), however many changes the frame made.
     storeSettings.coalesceFlushes = true;
     engine::SettingsStore store(storeSettings);
+    if (!options.replay.empty())
+        LoadProfile(replay.Start()["profile"], store);
 
     ModuleSettings moduleSettings;
     moduleSettings.scenes = build;
     moduleSettings.store = &store;
     moduleSettings.contentDir = content;
     moduleSettings.dataDir = dataDir;
-    moduleSettings.recordServices = !options.script.empty() || demo;
+    moduleSettings.recordServices =
+        options.replay.empty() ? !options.script.empty() || demo : replayRecordsServices;
     moduleSettings.audible = playing;
     if (!options.platform.empty())
         engine::ParsePlatformKind(options.platform, moduleSettings.platform);
+    // Taken before the modules load the profile, as the device held it.
+    const nlohmann::json recordingStart = RecordingStart(options, moduleSettings, store);
     Modules modules;
     // Declared after the world and the modules, so it lets go of them first.
     struct Release {
@@ -216,7 +373,12 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
                    ": no scene with that build index (the build has 0.." +
                    std::to_string(modules.scenes->SceneCountInBuild() - 1) + ")");
 
+    SessionRecorder* recording = nullptr; // set below when --record is given
     RunnerSettings runnerSettings;
+    runnerSettings.beforeFrame = [&recording](float seconds) {
+        if (recording)
+            recording->Frame(seconds);
+    };
     runnerSettings.frameTime = 1.0f / static_cast<float>(options.fps);
     runnerSettings.frameLimit = options.frames;
     runnerSettings.trace = demo;
@@ -238,6 +400,15 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (auto fault = runner.Check(script))
         return bad(fault->What());
 
+    SessionRecorder recorder;
+    if (!options.record.empty()) {
+        if (!recorder.Open(options.record, recordingStart, error))
+            return bad(error);
+        if (!playing)
+            RecordScriptedInput(runner.Input(), recorder);
+        recording = &recorder;
+    }
+
     if (options.level > 0) {
         // As if the level selection had chosen it in this run.
         GameManager::Instance()->CurrentLevel = options.level;
@@ -252,8 +423,11 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     const FrameClock clock;
     std::int64_t played = 0;
+    std::int64_t replayed = 0;
     if (playing)
-        played = PlayInWindow(world, *window, options.frames);
+        played = PlayInWindow(world, *window, options.frames, recording);
+    else if (!options.replay.empty())
+        replayed = replay.Play(world, modules.input, modules.quitRequested);
     else if (!script.commands.empty())
         runner.Run(script);
     else
@@ -294,6 +468,25 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         code = ExitFailed;
     if (!profileWritten)
         code = ExitBadInput;
+    if (recording && !recorder.Finish(playing ? played : result.frames, stateHash, error)) {
+        err << "ironshift: " << error << "\n";
+        code = ExitBadInput;
+    }
+    if (!options.replay.empty()) {
+        for (const std::string& problem : replay.Problems())
+            out << "ironshift: replay: " << problem << "\n";
+        out << "ironshift: replay: " << replayed << " of " << replay.FrameCount() << " recorded frames";
+        if (replay.RecordedHash().empty()) {
+            out << "; the recording has no final state hash (the session did not end cleanly)\n";
+        } else if (replay.RecordedHash() == stateHash && replayed == replay.FrameCount() &&
+                   replay.Problems().empty()) {
+            out << "; state hash " << stateHash << ", the same as the recorded session's\n";
+        } else {
+            out << "; state hash " << stateHash << ", but the recorded session ended in "
+                << replay.RecordedHash() << "\n";
+            code = ExitFailed;
+        }
+    }
 
     if (!options.report.empty()) {
         Report::Input input;

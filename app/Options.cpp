@@ -65,6 +65,12 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
         } else if (flag == "--report") {
             if (!value(out.report))
                 return false;
+        } else if (flag == "--record") {
+            if (!value(out.record))
+                return false;
+        } else if (flag == "--replay") {
+            if (!value(out.replay))
+                return false;
         } else if (flag == "--seed") {
             if (!value(v))
                 return false;
@@ -148,6 +154,14 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
         error = "--soldiers, --turrets and --boxes go with --bench arena";
         return false;
     }
+    if (!out.replay.empty() && !out.script.empty()) {
+        error = "--replay: plays a recorded session; it cannot also play --script " + out.script;
+        return false;
+    }
+    if (!out.replay.empty() && !out.record.empty()) {
+        error = "--replay: a replay is not recorded again (--record " + out.record + ")";
+        return false;
+    }
     return true;
 }
 
@@ -161,6 +175,10 @@ std::string Options::Help() {
            "  --level N               start the session with level N chosen, as the level selection does\n"
            "  --script FILE           play a scenario script (see docs/scenarios.md)\n"
            "  --report FILE           write the run's report (JSON) to FILE\n"
+           "  --record FILE           keep the input of the session in FILE, for --replay (see "
+           "docs/recordings.md)\n"
+           "  --replay FILE           play a recorded session back headless and check it ends in the same "
+           "state\n"
            "  --seed N                seed for the random source (default 1)\n"
            "  --fps N                 frames per second of game time in headless runs (default 60)\n"
            "  --frames N              stop after N frames\n"

@@ -21,6 +21,8 @@ struct Options {
     int level = 0;              // 0: none; else the level the session starts with, from 1
     std::string script;         // empty: none
     std::string report;         // empty: none
+    std::string record;         // empty: none; else the file that keeps the session's input
+    std::string replay;         // empty: none; else a recording to play back headless
     std::uint64_t seed = 1;     // random source
     int fps = 60;               // headless frames per second of unscaled time, 4..1000
     std::int64_t frames = -1;   // -1: no limit

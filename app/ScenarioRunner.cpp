@@ -99,6 +99,8 @@ void ScenarioRunner::Frame() {
         result_.frameLimitHit = true;
         return;
     }
+    if (settings_.beforeFrame)
+        settings_.beforeFrame(settings_.frameTime);
     world_.Frame(settings_.frameTime);
     ++result_.frames;
     if (settings_.afterFrame)

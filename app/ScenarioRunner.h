@@ -74,9 +74,11 @@ struct RunResult {
 };
 
 struct RunnerSettings {
-    float frameTime = 1.0f / 60.0f;   // unscaled seconds per frame
-    std::int64_t frameLimit = -1;     // most frames to run; -1: no limit
-    bool trace = false;               // print each command as it runs
+    float frameTime = 1.0f / 60.0f; // unscaled seconds per frame
+    std::int64_t frameLimit = -1;   // most frames to run; -1: no limit
+    bool trace = false;             // print each command as it runs
+    std::function<void(float seconds)>
+        beforeFrame;                  // called with the frame time before every frame; may be unset
     std::function<void()> afterFrame; // called after every frame the runner runs; may be unset
 };
 

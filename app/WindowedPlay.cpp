@@ -1,6 +1,7 @@
 #include "app/WindowedPlay.h"
 
 #include "app/GamepadMapping.h"
+#include "app/SessionRecorder.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
@@ -44,14 +45,32 @@ std::unique_ptr<engine::Window> OpenGameWindow(engine::World& world, WindowUse u
     return engine::Window::Open(world, settings, error);
 }
 
-std::int64_t PlayInWindow(engine::World& world, engine::Window& window, std::int64_t frames) {
+std::int64_t PlayInWindow(engine::World& world, engine::Window& window, std::int64_t frames,
+                          SessionRecorder* recorder) {
     GamepadMapping pad(world);
     engine::WindowedRun run;
     run.maxFrameSeconds = 0.1f;
     run.maxFrames = frames;
-    run.beforeFrame = [&pad, &window] {
-        pad.Apply(window.Gamepad(), static_cast<float>(window.LastFrameSeconds()));
+    run.beforeFrame = [&pad, &window, recorder] {
+        const float seconds = static_cast<float>(window.LastFrameSeconds());
+        if (recorder) {
+            recorder->Screen(window.DrawableSize());
+            recorder->Pad(window.Gamepad(), seconds);
+        }
+        pad.Apply(window.Gamepad(), seconds);
     };
+    if (recorder) {
+        engine::InputTap tap = recorder->Tap();
+        // Pointers land on the canvas of the drawable size they met.
+        tap.pointer = [recorder, &window](engine::PointerAction action, int pointer, engine::Vector2 at) {
+            recorder->Screen(window.DrawableSize());
+            recorder->Pointer(action, pointer, at);
+        };
+        window.SetInputTap(std::move(tap));
+        run.frameTime = [recorder](float seconds) {
+            recorder->Frame(seconds);
+        };
+    }
     return engine::RunWindowed(world, window, run);
 }
 

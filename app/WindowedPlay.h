@@ -12,6 +12,8 @@ class World;
 
 namespace app {
 
+class SessionRecorder;
+
 // What the executable opens a window for.
 enum class WindowUse {
     Play,      // shown, 1280 x 720, resizable, pauses when it loses focus
@@ -26,8 +28,10 @@ std::unique_ptr<engine::Window> OpenGameWindow(engine::World& world, WindowUse u
 
 // Plays `world` in real time in `window` until it closes, the game quits or `frames` have
 // run (-1: no limit): each frame takes the events and the game controller, then runs with
-// the real frame time (at most 0.1 s). Returns the frames played.
-std::int64_t PlayInWindow(engine::World& world, engine::Window& window, std::int64_t frames);
+// the real frame time (at most 0.1 s). With `recorder`, every input and frame time is kept
+// in it. Returns the frames played.
+std::int64_t PlayInWindow(engine::World& world, engine::Window& window, std::int64_t frames,
+                          SessionRecorder* recorder = nullptr);
 
 // Saves the last frame `world` drew as a PNG. "" when saved; else why not: with `skipped`
 // set when nothing draws here (no display), else the file cannot be written.

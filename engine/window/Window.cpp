@@ -83,6 +83,7 @@ struct Window::State {
     FrameRateCounter counter;
     engine::FpsOverlay* overlay = nullptr;
     UiPointerInput pointers;
+    InputTap tap;             // sees every input event handed on, for recordings
     bool controllers = false; // the game-controller subsystem started
 
     bool closeRequested = false;
@@ -145,6 +146,10 @@ struct Window::State {
 
     void Handle(const SDL_Event& e);
     void Key(const SDL_KeyboardEvent& e);
+    // The input system's feeding, seen by the tap first.
+    void QueueKey(Input& input, const std::string& key, bool down);
+    void QueueMouseMove(Input& input, Vector2 delta);
+    void QueueTouch(Input& input, int finger, TouchPhase phase, Vector2 at);
     void PointerDown(int pointerId, Vector2 pixels);
     void PointerMove(int pointerId, Vector2 pixels);
     void PointerUp(int pointerId, Vector2 pixels);
@@ -303,17 +308,41 @@ void Window::State::ReadGamepad() {
         gamepad.buttons[i] = SDL_GameControllerGetButton(pad, PadButtons[i]) != 0;
 }
 
+void Window::State::QueueKey(Input& input, const std::string& key, bool down) {
+    if (tap.key)
+        tap.key(key, down);
+    input.QueueKey(key, down);
+}
+
+void Window::State::QueueMouseMove(Input& input, Vector2 delta) {
+    if (tap.mouseMove)
+        tap.mouseMove(delta);
+    input.QueueMouseMove(delta);
+}
+
+void Window::State::QueueTouch(Input& input, int finger, TouchPhase phase, Vector2 at) {
+    if (tap.touch)
+        tap.touch(finger, phase, at);
+    input.QueueTouch(finger, phase, at);
+}
+
 void Window::State::PointerDown(int pointerId, Vector2 pixels) {
+    if (tap.pointer)
+        tap.pointer(PointerAction::Down, pointerId, pixels);
     if (UiSystem* ui = GetUi())
         pointers.Down(*world, *ui, Canvas(), pointerId, pixels);
 }
 
 void Window::State::PointerMove(int pointerId, Vector2 pixels) {
+    if (tap.pointer)
+        tap.pointer(PointerAction::Move, pointerId, pixels);
     if (UiSystem* ui = GetUi())
         pointers.Move(*world, *ui, Canvas(), pointerId, pixels);
 }
 
 void Window::State::PointerUp(int pointerId, Vector2 pixels) {
+    if (tap.pointer)
+        tap.pointer(PointerAction::Up, pointerId, pixels);
     if (UiSystem* ui = GetUi())
         pointers.Up(*world, *ui, Canvas(), pointerId, pixels);
 }
@@ -342,7 +371,7 @@ void Window::State::Key(const SDL_KeyboardEvent& e) {
         heldKeys.insert(name);
     else
         heldKeys.erase(name);
-    input->QueueKey(name, down);
+    QueueKey(*input, name, down);
 }
 
 void Window::State::Handle(const SDL_Event& e) {
@@ -388,11 +417,11 @@ void Window::State::Handle(const SDL_Event& e) {
         const Vector2 at = MousePoint(e.motion.x, e.motion.y);
         if (MouseIsFinger()) {
             if (mouseDown && input && mouseFinger >= 0)
-                input->QueueTouch(mouseFinger, TouchPhase::Moved, at);
+                QueueTouch(*input, mouseFinger, TouchPhase::Moved, at);
         } else if (input) {
             // Pixels of the drawing area, +y up.
             const Vector2 origin = ToPixels(0, 0), moved = ToPixels(e.motion.xrel, e.motion.yrel);
-            input->QueueMouseMove(moved - origin);
+            QueueMouseMove(*input, moved - origin);
         }
         if (mouseDown)
             PointerMove(UiSystem::ScriptPointer, at);
@@ -407,7 +436,7 @@ void Window::State::Handle(const SDL_Event& e) {
                           : e.button.button == SDL_BUTTON_RIGHT ? 1
                                                                 : 2;
         if (input)
-            input->QueueKey("mouse " + std::to_string(index), down);
+            QueueKey(*input, "mouse " + std::to_string(index), down);
         if (index != 0)
             break;
         const Vector2 at = MousePoint(e.button.x, e.button.y);
@@ -415,13 +444,13 @@ void Window::State::Handle(const SDL_Event& e) {
             mouseDown = true;
             if (MouseIsFinger() && input) {
                 mouseFinger = FreeFingerId();
-                input->QueueTouch(mouseFinger, TouchPhase::Began, at);
+                QueueTouch(*input, mouseFinger, TouchPhase::Began, at);
             }
             PointerDown(UiSystem::ScriptPointer, at);
         } else if (!down && mouseDown) {
             mouseDown = false;
             if (mouseFinger >= 0 && input)
-                input->QueueTouch(mouseFinger, TouchPhase::Ended, at);
+                QueueTouch(*input, mouseFinger, TouchPhase::Ended, at);
             mouseFinger = -1;
             PointerUp(UiSystem::ScriptPointer, at);
         }
@@ -439,13 +468,13 @@ void Window::State::Handle(const SDL_Event& e) {
             const int id = FreeFingerId();
             fingers[e.tfinger.fingerId] = id;
             if (input)
-                input->QueueTouch(id, TouchPhase::Began, at);
+                QueueTouch(*input, id, TouchPhase::Began, at);
             PointerDown(id + 1, at);
         } else if (it != fingers.end()) {
             const int id = it->second;
             const bool up = e.type == SDL_FINGERUP;
             if (input)
-                input->QueueTouch(id, up ? TouchPhase::Ended : TouchPhase::Moved, at);
+                QueueTouch(*input, id, up ? TouchPhase::Ended : TouchPhase::Moved, at);
             if (up) {
                 fingers.erase(it);
                 PointerUp(id + 1, at);
@@ -476,16 +505,18 @@ void Window::State::Handle(const SDL_Event& e) {
 void Window::State::LetGoOfEverything() {
     if (Input* input = GetInput()) {
         for (const std::string& key : heldKeys)
-            input->QueueKey(key, false);
+            QueueKey(*input, key, false);
         for (const auto& [sdlId, id] : fingers)
-            input->QueueTouch(id, TouchPhase::Canceled, {});
+            QueueTouch(*input, id, TouchPhase::Canceled, {});
         if (mouseFinger >= 0)
-            input->QueueTouch(mouseFinger, TouchPhase::Canceled, {});
+            QueueTouch(*input, mouseFinger, TouchPhase::Canceled, {});
     }
     heldKeys.clear();
     fingers.clear();
     mouseFinger = -1;
     mouseDown = false;
+    if (tap.pointer)
+        tap.pointer(PointerAction::CancelAll, 0, {});
     if (UiSystem* ui = GetUi())
         pointers.CancelAll(*ui);
 }
@@ -526,6 +557,10 @@ void Window::State::SyncCursor() {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
     cursorDirty = false;
+}
+
+void Window::SetInputTap(InputTap tap) {
+    state_->tap = std::move(tap);
 }
 
 void Window::PumpEvents() {

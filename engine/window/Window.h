@@ -2,6 +2,7 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/window/GamepadState.h"
+#include "engine/window/InputTap.h"
 #include "engine/window/WindowSettings.h"
 
 #include <memory>
@@ -56,6 +57,8 @@ public:
     Vector2 DrawableSize() const;
     // The first connected game controller, as of the last PumpEvents.
     const GamepadState& Gamepad() const;
+    // Shows every input event the window hands to the game to `tap` first (recordings).
+    void SetInputTap(InputTap tap);
     // The graphics device in one line ("OpenGL 3.3 (llvmpipe ...)").
     std::string Description() const;
 

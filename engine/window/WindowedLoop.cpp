@@ -29,7 +29,10 @@ std::int64_t RunWindowed(World& world, Window& window, const WindowedRun& run) {
         last = now;
         if (run.beforeFrame)
             run.beforeFrame();
-        world.Frame(std::clamp(elapsed, 0.0f, run.maxFrameSeconds));
+        const float seconds = std::clamp(elapsed, 0.0f, run.maxFrameSeconds);
+        if (run.frameTime)
+            run.frameTime(seconds);
+        world.Frame(seconds);
         window.Present();
         ++frames;
         if (run.afterFrame)

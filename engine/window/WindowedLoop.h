@@ -10,11 +10,12 @@ class World;
 
 // Hooks of the windowed main loop.
 struct WindowedRun {
-    float maxFrameSeconds = 0.1f;        // real frame time handed to World::Frame is clamped to this
-    std::function<void()> beforeFrame;   // after the events, before World::Frame (scripted input)
-    std::function<void()> afterFrame;    // after the frame is shown (screenshots, reports)
-    std::function<bool()> quitRequested; // ends the loop besides closing and Platform::Quit
-    std::int64_t maxFrames = -1;         // stop after this many frames; -1: no limit
+    float maxFrameSeconds = 0.1f;                 // real frame time handed to World::Frame is clamped to this
+    std::function<void()> beforeFrame;            // after the events, before World::Frame (scripted input)
+    std::function<void(float seconds)> frameTime; // the frame time World::Frame is about to get
+    std::function<void()> afterFrame;             // after the frame is shown (screenshots, reports)
+    std::function<bool()> quitRequested;          // ends the loop besides closing and Platform::Quit
+    std::int64_t maxFrames = -1;                  // stop after this many frames; -1: no limit
 };
 
 // Plays the world in real time until the window closes, the game quits or a hook says so:
