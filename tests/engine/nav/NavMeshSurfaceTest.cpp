@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -226,6 +227,51 @@ TEST(NavMeshSurface, TheCrowdGrowsPastItsFirstCapacity) {
     for (auto* agent : agents)
         EXPECT_NEAR(agent->GetTransform().Position().z, 5.0f, 0.3f) << agent->Owner().Name();
 }
+
+} // namespace
+} // namespace engine::nav_test
+
+namespace engine::nav_test {
+namespace {
+
+// A 6 x 6 platform whose top stands `rise` above the ground, reached by a ramp of `slope`
+// degrees (no ramp at 0): whether an agent gets on top.
+struct ClimbCase {
+    const char* name;
+    float rise;
+    float slope;
+    bool reaches;
+};
+
+class NavMeshClimbs : public testing::TestWithParam<ClimbCase> {};
+
+TEST_P(NavMeshClimbs, StepsAndSlopesWithinTheSettingsOnly) {
+    const ClimbCase& c = GetParam();
+    NavStage stage;
+    stage.Box("platform", {8, c.rise * 0.5f, 0}, {6, c.rise, 6});
+    if (c.slope > 0.0f) {
+        // A thin slab leaning from the ground up to the platform's west edge.
+        const float radians = c.slope * 3.14159265f / 180.0f;
+        const float length = c.rise / std::sin(radians);
+        const float run = c.rise / std::tan(radians);
+        GameObject& ramp = stage.Object("ramp", {5 - run * 0.5f, c.rise * 0.5f - 0.05f, 0});
+        ramp.GetTransform().SetEulerAngles({0, 0, c.slope});
+        ramp.AddComponent<BoxCollider>().SetSize({length, 0.1f, 3});
+    }
+    auto& agent = stage.Agent("soldier", {-8, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({8, c.rise, 0}) || !c.reaches);
+    stage.RunUntil([&] { return !agent.HasPath(); }, 20.0f);
+    const Vector3 at = agent.GetTransform().Position();
+    const bool onTop = at.y > c.rise - 0.2f && Flat(at, {8, 0, 0}) < 0.5f;
+    EXPECT_EQ(onTop, c.reaches) << "ended at " << at;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavMeshClimbs,
+                         testing::Values(ClimbCase{"low_step", 0.3f, 0.0f, true},
+                                         ClimbCase{"high_step", 0.8f, 0.0f, false},
+                                         ClimbCase{"gentle_ramp", 1.5f, 20.0f, true},
+                                         ClimbCase{"steep_ramp", 1.5f, 60.0f, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace engine::nav_test
