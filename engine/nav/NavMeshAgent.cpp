@@ -230,6 +230,9 @@ bool NavMeshAgent::SlideTarget(Vector3 point) {
         return false;
     agent->targetRef = agent->corridor.getLastPoly();
     dtVcopy(agent->targetPos, agent->corridor.getTarget());
+    // The corners now, so the remaining distance read before the next update is the new one.
+    agent->ncorners = agent->corridor.findCorners(agent->cornerVerts, agent->cornerFlags, agent->cornerPolys,
+                                                  DT_CROWDAGENT_MAX_CORNERS, data.query.get(), &data.filter);
     return true;
 }
 

@@ -370,3 +370,22 @@ TEST(NavMeshAgent, ARebuiltMeshTakesTheWalkingAgentsAcross) {
 
 } // namespace
 } // namespace engine::nav_test
+
+namespace engine::nav_test {
+namespace {
+
+TEST(NavMeshAgent, ADestinationNudgedOnTheWayKeepsThePathAndTellsTheNewDistance) {
+    NavStage stage;
+    auto& agent = stage.Agent("soldier", {-10, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+    stage.Frames(30);
+    const float before = agent.RemainingDistance();
+    ASSERT_TRUE(agent.SetDestination({8.6f, 0, 0})); // slid, not searched again
+    EXPECT_FALSE(agent.PathPending());
+    EXPECT_NEAR(agent.RemainingDistance(), before + 0.6f, 0.05f);
+    ASSERT_TRUE(stage.RunUntil([&] { return !agent.HasPath(); }, 10.0f));
+    EXPECT_LT(Flat(agent.GetTransform().Position(), {8.6f, 0, 0}), 0.1f);
+}
+
+} // namespace
+} // namespace engine::nav_test
