@@ -73,7 +73,20 @@ void TowPoint::HideMarker() const {
         marker->Hide();
 }
 
+void TowPoint::DropHiddenForms() {
+    if (calling_ && !calling_->ActiveInHierarchy()) {
+        calling_.Reset();
+        missions::SetAnimatorEnabled(*LevelManager::Instance()->TransformButton, false);
+    }
+    if (startParking && parking_ && !parking_->ActiveInHierarchy()) {
+        parking_.Reset();
+        startParking = false;
+        ResetRing(false);
+    }
+}
+
 void TowPoint::Update() {
+    DropHiddenForms();
     if (!startParking)
         return;
     engine::Image& ring = Ring();
@@ -87,6 +100,7 @@ void TowPoint::OnTriggerEnter(engine::Collider& other) {
         return;
     if (!isDestination) {
         if (missions::IsRobot(other.Owner())) {
+            calling_ = &other.Owner();
             missions::SetAnimatorEnabled(*LevelManager::Instance()->TransformButton, true);
             return;
         }
@@ -96,6 +110,7 @@ void TowPoint::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     startParking = true;
+    parking_ = &other.Owner();
     ResetRing(true);
 }
 
@@ -103,6 +118,7 @@ void TowPoint::OnTriggerExit(engine::Collider& other) {
     if (!other.Owner().CompareTag(missions::PlayerTag))
         return;
     if (missions::IsRobot(other.Owner())) {
+        calling_.Reset();
         missions::SetAnimatorEnabled(*LevelManager::Instance()->TransformButton, false);
         return;
     }

@@ -42,6 +42,11 @@ public:
     std::vector<std::string> MissingReferences() const;
 
 private:
+    engine::Ref<engine::GameObject> parking_; // the form whose parking the ring shows
+    engine::Ref<engine::GameObject> calling_; // the robot standing in a pick-up point
+
+    // A form hidden inside the trigger (a transformation) leaves without an exit report.
+    void DropHiddenForms();
     engine::Image& Ring() const;
     void ResetRing(bool shown) const;
     void HideMarker() const;

@@ -4,6 +4,8 @@ ironshift_scenario(missions_tow_three_cars --expect 0 --script ${ms}/missions_to
                    --report-has "\"LevelCompleted_11\"" --stdout-has " 0 failed" -- --scene 4 --level 11)
 ironshift_scenario(missions_tow_ring_and_robot --expect 0 --script ${ms}/missions_tow_ring_and_robot.txt
                    --stdout-has " 0 failed" -- --scene 4 --level 11)
+ironshift_scenario(missions_tow_transform_in_pad --expect 0 --script ${ms}/missions_tow_transform_in_pad.txt
+                   --stdout-has " 0 failed" -- --scene 4 --level 11)
 ironshift_scenario(missions_level2_tow --expect 0 --script ${ms}/missions_level2_tow.txt
                    --report-has "\"LevelCompleted_2\"" --stdout-has " 0 failed" -- --scene 4 --level 2)
 ironshift_scenario(missions_bombs --expect 0 --script ${ms}/missions_bombs.txt --report-has "\"LevelCompleted_12\""

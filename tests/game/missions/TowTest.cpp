@@ -63,6 +63,7 @@ TEST(TowPointTest, TheRobotNeverParksItOnlyCallsForTheTruckWhileInThePoint) {
     MissionStage s(3);
     s.AddTowing(3);
     s.Drive();
+    s.stage.robot->SetActive(true);
     TowPoint& pick = *s.picks[0];
     auto* attention = s.transformButton->GetComponent<engine::Animator>();
     pick.OnTriggerEnter(*s.robotCollider);
@@ -71,8 +72,35 @@ TEST(TowPointTest, TheRobotNeverParksItOnlyCallsForTheTruckWhileInThePoint) {
     EXPECT_FALSE(s.parkingImage->ActiveSelf());
     s.stage.Run(3.0);
     EXPECT_FALSE(pick.isParked);
+    EXPECT_TRUE(attention->Enabled());
     pick.OnTriggerExit(*s.robotCollider);
     EXPECT_FALSE(attention->Enabled());
+}
+
+// A transformation hides the form inside the trigger, and a hidden collider sends no exit:
+// the point lets it go as if it had left.
+TEST(TowPointTest, AFormHiddenInsideThePointLeavesIt) {
+    MissionStage s(3);
+    s.AddTowing(3);
+    s.Drive();
+    TowPoint& pick = *s.picks[0];
+    pick.OnTriggerEnter(*s.truckCollider);
+    s.stage.Run(1.0);
+    s.stage.vehicle->SetActive(false);
+    s.stage.Step();
+    EXPECT_FALSE(pick.startParking);
+    EXPECT_FALSE(s.parkingImage->ActiveSelf());
+    EXPECT_EQ(s.ring->FillAmount(), 0.0f);
+    s.stage.Run(2.0);
+    EXPECT_FALSE(pick.isParked) << "a hidden truck never parks";
+
+    s.stage.robot->SetActive(true);
+    auto* attention = s.transformButton->GetComponent<engine::Animator>();
+    pick.OnTriggerEnter(*s.robotCollider);
+    EXPECT_TRUE(attention->Enabled());
+    s.stage.robot->SetActive(false);
+    s.stage.Step();
+    EXPECT_FALSE(attention->Enabled()) << "the call for the truck stops with the robot gone";
 }
 
 TEST(TowPointTest, APickUpOrDropOffThatIsParkingIgnoresFurtherEntries) {
