@@ -39,6 +39,7 @@
 #include "packages/adsdk/RecordingAds.h"
 #include "packages/analytics/LocalAnalytics.h"
 #include "packages/analytics/RecordingAnalytics.h"
+#include "packages/creatures/CreaturesTypes.h"
 #include "packages/effects/EffectsTypes.h"
 #include "packages/leaderboard/LocalLeaderboard.h"
 #include "packages/leaderboard/RecordingLeaderboard.h"
@@ -214,6 +215,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     minimap::RegisterMinimapTypes(world);
     vehicle::RegisterVehicleTypes(world);
     touchinput::RegisterTouchInputTypes(world);
+    creatures::RegisterCreaturesTypes(world);
     effects::RegisterEffectsTypes(world);
     RegisterCoreTypes(world);
     RegisterServicesTypes(world);

@@ -1,6 +1,7 @@
 #include "game/frontend/FrontendTypes.h"
 
 #include "engine/core/World.h"
+#include "game/frontend/AnimateButton.h"
 #include "game/frontend/BusSelection.h"
 #include "game/frontend/DeActivation.h"
 #include "game/frontend/ExitDialog.h"
@@ -14,6 +15,7 @@
 void RegisterFrontendTypes(engine::World& world) {
     auto& types = world.Types();
     types.Add<TaptoPlayScript>();
+    types.Add<AnimateButton>();
     types.Add<MainMenu>();
     types.Add<ExitDialog>();
     types.Add<Settings>();

@@ -1,12 +1,16 @@
 #include "game/player/PlayerTypes.h"
 
 #include "engine/core/World.h"
+#include "game/player/BikeController.h"
 #include "game/player/CameraManager.h"
 #include "game/player/CharacterController.h"
 #include "game/player/CombatCharacterController.h"
 #include "game/player/FootSteps.h"
 #include "game/player/HideMouse.h"
+#include "game/player/OnParticleBulletCollision.h"
+#include "game/player/OnPowerTrigger.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/WeaponScript.h"
 
 void RegisterPlayerTypes(engine::World& world) {
     world.Types().Add<CameraManager>();
@@ -15,4 +19,8 @@ void RegisterPlayerTypes(engine::World& world) {
     world.Types().Add<HideMouse>();
     world.Types().Add<CharacterController>();
     world.Types().Add<PlayerHealth>();
+    world.Types().Add<WeaponScript>();
+    world.Types().Add<OnParticleBulletCollision>();
+    world.Types().Add<OnPowerTrigger>();
+    world.Types().Add<BikeController>();
 }

@@ -2,12 +2,14 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "packages/effects/HideAfter.h"
 #include "packages/effects/Spinner.h"
 
 namespace effects {
 
 void RegisterEffectsTypes(engine::World& world) {
     world.Types().Add<Spinner>();
+    world.Types().Add<HideAfter>();
 }
 
 } // namespace effects

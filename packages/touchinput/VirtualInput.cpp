@@ -19,7 +19,7 @@ VirtualInput::VirtualInput(const engine::Input* keys) : keys_(keys) {
                 {"w", "Vertical", 1.0f},       {"up", "Vertical", 1.0f}};
     buttonKeys = {{"space", "Jump", 1.0f}, {"left shift", "Fire3", 1.0f}, {"t", "Transform", 1.0f},
                   {"j", "Punch", 1.0f},    {"k", "Kick", 1.0f},           {"return", "Submit", 1.0f},
-                  {"g", "Tow", 1.0f}};
+                  {"g", "Tow", 1.0f},      {"f", "Fire2", 1.0f},          {"l", "Power", 1.0f}};
 }
 
 VirtualInput::Axis& VirtualInput::AxisNamed(std::string_view name) {

@@ -5,6 +5,10 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RaycastVehicle.h"
@@ -17,11 +21,13 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/frontend/FrontendTypes.h"
 #include "game/level/LevelTypes.h"
-#include "game/opponents/OpponentsTypes.h"
 #include "game/missions/MissionsTypes.h"
+#include "game/opponents/OpponentsTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "packages/creatures/CreaturesTypes.h"
 #include "packages/effects/EffectsTypes.h"
 #include "packages/minimap/MinimapMarker.h"
 #include "packages/touchinput/TouchInputTypes.h"
@@ -57,7 +63,9 @@ public:
             world, engine::SceneManager::Settings{
                        {{GamePlayIndex, "GamePlay", content / "scenes" / "GamePlay.json"}}}));
         world.AddSystem(std::make_unique<engine::PhysicsSystem>(world));
+        world.AddSystem(std::make_unique<engine::NavigationSystem>());
         world.AddSystem(std::make_unique<engine::AnimationSystem>());
+        world.AddSystem(std::make_unique<engine::ParticleSimulation>());
         world.AddSystem(std::make_unique<engine::RenderSystem>());
         world.AddSystem(std::make_unique<engine::Platform>(&world.Log()));
         auto* ads = &world.AddSystem(std::make_unique<adsdk::RecordingAds>());
@@ -80,6 +88,10 @@ public:
         RegisterPlayerTypes(world);
         RegisterOpponentsTypes(world);
         effects::RegisterEffectsTypes(world);
+        creatures::RegisterCreaturesTypes(world);
+        RegisterFrontendTypes(world);
+        engine::RegisterNavTypes(world);
+        engine::RegisterParticleTypes(world);
         RegisterMissionsTypes(world);
         vehicle::RegisterVehicleTypes(world);
         touchinput::RegisterTouchInputTypes(world);
@@ -87,8 +99,7 @@ public:
         std::string error;
         loaded = assets.LoadFile(content / "assets.json", error) &&
                  assets.LoadFile(content / "assets" / "opponents.json", error) &&
-                 assets.LoadTemplates(content / "prefabs", error) &&
-                 scenes->LoadNow(GamePlayIndex, error);
+                 assets.LoadTemplates(content / "prefabs", error) && scenes->LoadNow(GamePlayIndex, error);
         loadError = error;
     }
     ~GamePlayScene() {
