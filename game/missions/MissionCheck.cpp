@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/missions/BombDiffusing.h"
 #include "game/missions/BombPlanting.h"
+#include "game/missions/LevelVehicle.h"
 #include "game/missions/MissionLinks.h"
 #include "game/missions/RemoveObject.h"
 #include "game/missions/TowController.h"
@@ -37,4 +38,7 @@ void MissionCheck::Awake() {
     CheckAll<RemoveObject>(world);
     for (const BombPlanting* bomb : world.FindObjectsOfType<BombPlanting>(true))
         missions::ReportMissing(*bomb, Missing(*bomb));
+    for (const LevelVehicle* own : world.FindObjectsOfType<LevelVehicle>(true))
+        if (!own->vehicle)
+            missions::ReportMissing(*own, {"vehicle"});
 }

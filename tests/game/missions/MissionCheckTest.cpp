@@ -2,6 +2,7 @@
 
 #include "game/missions/BombDiffusing.h"
 #include "game/missions/BombPlanting.h"
+#include "game/missions/LevelVehicle.h"
 #include "game/missions/RemoveObject.h"
 #include "tests/game/missions/MissionStage.h"
 
@@ -20,6 +21,7 @@ TEST(MissionCheckTest, MissingReferencesAreNamedWhenTheSceneLoadsAndTheLevelStil
     w.CreateObject("Lost Drop").AddComponent<TowPoint>().isDestination = true;
     w.CreateObject("Lost Bomb", s.root).AddComponent<BombDiffusing>();
     w.CreateObject("Lost Courier", s.root).AddComponent<BombPlanting>();
+    w.CreateObject("Lost Vehicle", s.root).AddComponent<LevelVehicle>();
     engine::GameObject& rocks = w.CreateObject("Lost Rocks", s.root);
     rocks.AddComponent<RemoveObject>();
     engine::GameObject& person = w.CreateObject("Lost Person", s.root);
@@ -43,6 +45,7 @@ TEST(MissionCheckTest, MissingReferencesAreNamedWhenTheSceneLoadsAndTheLevelStil
 
     s.Drive();
     EXPECT_TRUE(s.root->ActiveSelf());
+    EXPECT_TRUE(s.stage.vehicle->ActiveSelf()) << "without its own vehicle the level keeps the truck";
     EXPECT_EQ(s.stage.CountEvents("LevelStarted_1"), 1);
     // The broken pick-up point stops where it needs what it lacks, and the level plays on.
     w.Find("Lost Pick")->GetComponent<TowPoint>()->OnTriggerEnter(*s.truckCollider);
