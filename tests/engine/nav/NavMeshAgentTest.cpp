@@ -389,3 +389,29 @@ TEST(NavMeshAgent, ADestinationNudgedOnTheWayKeepsThePathAndTellsTheNewDistance)
 
 } // namespace
 } // namespace engine::nav_test
+
+namespace engine::nav_test {
+namespace {
+
+TEST(NavMeshAgent, RemainingDistanceIsUnknownWhileTheEndIsBeyondTheNextCorners) {
+    NavStage stage;
+    // A slalom: walls from alternate sides, so the path turns at every one.
+    for (int i = 0; i < 3; ++i) {
+        const float x = -8.0f + static_cast<float>(i) * 8.0f;
+        const float z = i % 2 == 0 ? -5.0f : 5.0f;
+        stage.Box("wall " + std::to_string(i), {x, 1, z}, {1, 2, 30});
+    }
+    auto& agent = stage.Agent("soldier", {-17, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({17, 0, 0}));
+    stage.Frames(1);
+    ASSERT_FALSE(agent.PathPending());
+    EXPECT_EQ(agent.RemainingDistance(), NavMeshAgent::Infinity);
+    ASSERT_TRUE(stage.RunUntil([&] { return std::isfinite(agent.RemainingDistance()); }, 40.0f));
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_GT(agent.RemainingDistance(), 0.0f);
+    ASSERT_TRUE(stage.RunUntil([&] { return !agent.HasPath(); }, 60.0f));
+    EXPECT_LT(Flat(agent.GetTransform().Position(), {17, 0, 0}), 0.1f);
+}
+
+} // namespace
+} // namespace engine::nav_test
