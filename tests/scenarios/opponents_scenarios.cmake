@@ -7,3 +7,5 @@ ironshift_scenario(opponents_soldier_punched --expect 0 --script ${here}/opponen
                    --stdout-has "0 failed" -- --scene 4 --level 6)
 ironshift_scenario(opponents_truck_gun --expect 0 --script ${here}/opponents_truck_gun.txt
                    --stdout-has "0 failed" -- --scene 4 --level 6)
+ironshift_scenario(opponents_robot_shoots --expect 0 --script ${here}/opponents_robot_shoots.txt
+                   --report-has "\"LevelCompleted_9\"" --stdout-has "0 failed" -- --scene 4 --level 9)
