@@ -14,6 +14,7 @@
 #include "app/StateHash.h"
 #include "app/WindowedPlay.h"
 #include "engine/core/FrameProfiler.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/platform/AllocationCounter.h"
 #include "engine/scene/SceneManager.h"
@@ -220,7 +221,17 @@ std::string Seconds(double s) {
 int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     // One line on stderr names the fault; when there are more (a scene file with several
     // problems), stdout lists them all.
-    auto bad = [&out, &err](const std::string& message) {
+    Options options;
+    auto bad = [&out, &err, &options](const std::string& raw) {
+        // Messages quote names and values from files; what is printed stays valid UTF-8.
+        const std::string message = engine::ValidUtf8(raw);
+        if (!options.report.empty()) {
+            // The run ended before it began; the report still says why.
+            std::string problem;
+            nlohmann::json refusal = {{"exitCode", ExitBadInput}, {"error", message}};
+            if (!Report::Write(options.report, refusal, problem))
+                err << "ironshift: " << problem << "\n";
+        }
         const std::size_t newline = message.find('\n');
         if (newline == std::string::npos) {
             err << "ironshift: " << message << "\n";
@@ -235,7 +246,6 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
             << " more, listed on stdout)\n";
         return ExitBadInput;
     };
-    Options options;
     std::string error;
     if (!Options::Parse(args, options, error))
         return bad(error);

@@ -1,6 +1,9 @@
 #include "app/BuildTable.h"
 
-#include <fstream>
+#include "engine/core/JsonText.h"
+#include "engine/scene/JsonFile.h"
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -10,14 +13,19 @@ bool BuildTable::Load(const std::filesystem::path& file, std::vector<engine::Sce
                       std::string& error) {
     out.clear();
     const std::string where = file.string();
-    std::ifstream in(file);
-    if (!in) {
-        error = where + ": cannot read the build table";
+    std::string text;
+    if (!engine::ReadTextFile(file, text, error)) {
+        const std::string reason = error.substr(std::min(error.size(), where.size() + 2));
+        error = where + ": cannot read the build table" +
+                (reason == "cannot open the file" ? "" : " (" + reason + ")");
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        error = where + ": not valid JSON";
+    nlohmann::json doc;
+    if (!engine::ParseJsonText(text, where, doc, error)) {
+        // "<file>:<line>:<column>: bad JSON: <why>" -> "<file>: not valid JSON at <line>:<column>: <why>"
+        if (auto bad = error.find(": bad JSON: "); bad != std::string::npos && bad > where.size())
+            error = where + ": not valid JSON at " + error.substr(where.size() + 1, bad - where.size() - 1) +
+                    ": " + error.substr(bad + 12);
         return false;
     }
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty()) {
@@ -37,7 +45,7 @@ bool BuildTable::Load(const std::filesystem::path& file, std::vector<engine::Sce
         }
         for (const auto& [key, value] : e.items())
             if (key != "index" && key != "name" && key != "file") {
-                error = at + ": unknown key '" + key + "' (expected index, name, file)";
+                error = at + ": unknown key '" + engine::Shortened(key) + "' (expected index, name, file)";
                 return false;
             }
         if (!e.contains("index") || !e["index"].is_number_integer()) {
@@ -61,7 +69,7 @@ bool BuildTable::Load(const std::filesystem::path& file, std::vector<engine::Sce
         }
         const std::string name = e["name"].get<std::string>();
         if (!names.insert(name).second) {
-            error = at + ": name: \"" + name + "\" is given twice";
+            error = at + ": name: " + engine::QuoteText(name) + " is given twice";
             return false;
         }
         if (!e.contains("file") || !e["file"].is_string() || e["file"].get<std::string>().empty()) {

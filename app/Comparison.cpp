@@ -1,5 +1,7 @@
 #include "app/Comparison.h"
 
+#include "engine/core/JsonText.h"
+
 #include <cmath>
 
 namespace app {
@@ -123,11 +125,13 @@ std::string CheckExpected(CompareOp op, const Json& expected) {
     case CompareOp::NotEqual:
         return {};
     case CompareOp::Approx:
-        return NumericShape(expected) ? std::string()
-                                      : "~= needs a number or an array of numbers, got " + expected.dump();
+        return NumericShape(expected)
+                   ? std::string()
+                   : "~= needs a number or an array of numbers, got " + engine::JsonPreview(expected);
     default:
-        return expected.is_number() ? std::string()
-                                    : std::string(ToString(op)) + " needs a number, got " + expected.dump();
+        return expected.is_number()
+                   ? std::string()
+                   : std::string(ToString(op)) + " needs a number, got " + engine::JsonPreview(expected);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/NameResolver.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 
 namespace app {
@@ -47,7 +48,7 @@ engine::GameObject* NameResolver::Find(std::string_view name, std::string& error
 
 engine::GameObject* NameResolver::ResolveObject(const engine::Json& key, std::string& error) {
     if (!key.is_string()) {
-        error = "expected an object name in quotes, got " + key.dump();
+        error = "expected an object name in quotes, got " + engine::JsonPreview(key);
         return nullptr;
     }
     return Find(key.get<std::string>(), error);

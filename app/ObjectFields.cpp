@@ -78,7 +78,7 @@ engine::TypeInfo MakeGameObject() {
     layer.typeName = "integer 0..31";
     layer.set = [](void* p, const Json& v, RefResolver&) {
         if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 31)
-            return "expected a layer from 0 to 31, got " + v.dump();
+            return "expected a layer from 0 to 31, got " + engine::JsonPreview(v);
         static_cast<GameObject*>(p)->SetLayer(v.get<int>());
         return std::string();
     };

@@ -76,7 +76,8 @@ nlohmann::json Report::Build(const Input& input) {
 bool Report::Write(const std::filesystem::path& file, const nlohmann::json& report, std::string& error) {
     std::ofstream out(file, std::ios::trunc);
     if (out)
-        out << report.dump(2) << "\n";
+        // Log lines and values may quote any bytes a file held; the report is written whatever they are.
+        out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     out.close();
     if (!out) {
         error = file.string() + ": cannot write the report";

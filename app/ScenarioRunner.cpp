@@ -533,7 +533,7 @@ std::string ScenarioRunner::Execute(const Command& cmd) {
             return error;
         std::string what = cmd.source.substr(cmd.source.find_first_of(" \t") + 1);
         what = what.substr(what.find_first_not_of(" \t"));
-        out_ << what << " = " << value.dump() << "\n";
+        out_ << what << " = " << value.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
         return {};
     }
     case CommandKind::Expect: {
@@ -546,7 +546,8 @@ std::string ScenarioRunner::Execute(const Command& cmd) {
             ++result_.passed;
         } else {
             result_.failures.push_back({cmd.line, cmd.source, actual, c.reason});
-            out_ << file_ << ":" << cmd.line << ": FAILED " << cmd.source << " (actual " << actual.dump()
+            out_ << file_ << ":" << cmd.line << ": FAILED " << cmd.source << " (actual "
+                 << actual.dump(-1, ' ', false, Json::error_handler_t::replace)
                  << (c.reason.empty() ? "" : "; " + c.reason) << ")\n";
         }
         return {};

@@ -2,6 +2,8 @@
 
 #include "app/Comparison.h"
 #include "app/FieldPath.h"
+#include "engine/core/JsonText.h"
+#include "engine/scene/JsonFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -145,10 +147,15 @@ bool ParseValue(const Token& t, Json& out, std::string& error) {
         out = t.text;
         return true;
     }
-    out = Json::parse(t.text, nullptr, false);
-    if (out.is_discarded()) {
-        error = "bad value '" + t.text +
-                "': expected a number, true, false, null, [...], {...} or a \"quoted text\"";
+    // The content files' reader: bounded depth and sizes, numbers within the double range.
+    std::string problem;
+    if (!engine::ParseJsonText(t.text, "value", out, problem)) {
+        const bool syntax = problem.find(": bad JSON: ") != std::string::npos;
+        // Otherwise a limit, "value:1:129: nested more than ...": say where in the value.
+        error =
+            "bad value '" + engine::Shortened(t.text) + "': " +
+            (syntax ? std::string("expected a number, true, false, null, [...], {...} or a \"quoted text\"")
+                    : "at " + problem.substr(std::string("value:").size()));
         return false;
     }
     return true;
@@ -306,11 +313,11 @@ bool ParseExpect(const std::vector<Token>& args, Command& cmd, std::string& erro
         return false;
     const ProbeKind k = cmd.probe.kind;
     if ((k == ProbeKind::Object || k == ProbeKind::Active) && !cmd.value.is_boolean()) {
-        error = "expected true or false, got " + cmd.value.dump();
+        error = "expected true or false, got " + engine::JsonPreview(cmd.value);
         return false;
     }
     if (k == ProbeKind::Scene && !cmd.value.is_number_integer() && !cmd.value.is_string()) {
-        error = "expected a build index or a scene name in quotes, got " + cmd.value.dump();
+        error = "expected a build index or a scene name in quotes, got " + engine::JsonPreview(cmd.value);
         return false;
     }
     if (k == ProbeKind::Scene && cmd.value.is_string() && cmd.op != CompareOp::Equal &&
@@ -502,7 +509,7 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, Command& out
             if (!ParseValue(args[2], at, error))
                 return false;
             if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
-                error = "expected a screen position [x, y] in pixels, got " + at.dump();
+                error = "expected a screen position [x, y] in pixels, got " + engine::JsonPreview(at);
                 return false;
             }
             out.value = at;
@@ -522,7 +529,7 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, Command& out
             if (!ParseValue(args[i], n, error))
                 return false;
             if (!n.is_number()) {
-                error = "teleport: expected a number for the position, got " + n.dump();
+                error = "teleport: expected a number for the position, got " + engine::JsonPreview(n);
                 return false;
             }
             out.value.push_back(n);
@@ -539,7 +546,7 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, Command& out
             return false;
         if (!out.value.is_array() || out.value.size() != 2 || !out.value[0].is_number() ||
             !out.value[1].is_number()) {
-            error = "expected a movement [dx, dy] in pixels, got " + out.value.dump();
+            error = "expected a movement [dx, dy] in pixels, got " + engine::JsonPreview(out.value);
             return false;
         }
         return true;
@@ -591,6 +598,14 @@ std::optional<ScriptError> ScriptParser::Parse(std::string_view text, std::strin
         Command cmd;
         bool isCommand = false;
         std::string error;
+        const std::string_view line = text.substr(pos, end - pos);
+        if (!engine::IsValidUtf8(line))
+            return ScriptError{file, lineNumber,
+                               "the line is not valid UTF-8 text: " +
+                                   engine::ValidUtf8(engine::Shortened(line))};
+        if (line.size() > MaxLineBytes)
+            return ScriptError{file, lineNumber,
+                               "the line is longer than " + std::to_string(MaxLineBytes) + " bytes"};
         if (!ParseLine(text.substr(pos, end - pos), lineNumber, cmd, isCommand, error))
             return ScriptError{file, lineNumber, error};
         if (isCommand)

@@ -22,6 +22,9 @@ const std::vector<ShortForm>& ShortForms();
 // names with spaces, values are JSON. docs/scenarios.md describes the language.
 class ScriptParser {
 public:
+    // A script line is a command, never a data file; longer lines are refused by number.
+    static constexpr std::size_t MaxLineBytes = 1u << 16;
+
     // The whole script, or the first fault with its line.
     static std::optional<ScriptError> Parse(std::string_view text, std::string file, Script& out);
     // One line; false with `error` (without file and line) when it is not a command. A blank

@@ -1,6 +1,11 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/core/JsonFields.h"
+#include "engine/core/JsonText.h"
+
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 namespace engine {
 
@@ -42,42 +47,76 @@ Vector3 AnimationTrack::Sample(float t) const {
 }
 
 std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, std::string& error) {
+    error.clear(); // the checked reads keep the first problem only
     auto clip = std::make_unique<AnimationClip>();
-    const std::string name = json.value("name", std::string());
-    const std::string where = "animation clip '" + name + "'";
-    if (name.empty()) {
-        error = "an animation clip needs a \"name\"";
-        return nullptr;
+    std::string name;
+    {
+        JsonFields top(json, "animation clip", error);
+        if (!top.Only({"name", "kind", "length", "loop", "tracks", "events"}) ||
+            !top.Text("name", name, true))
+            return nullptr;
     }
+    JsonFields fields(json, "animation clip '" + Shortened(name) + "'", error);
+    std::string kind;
     clip->SetName(name);
-    if (json.contains("length")) {
-        if (!json["length"].is_number() || json["length"].get<float>() <= 0.0f) {
-            error = where + ": \"length\" must be a number of seconds above 0";
+    fields.Text("kind", kind);
+    if (const Json* length = fields.Find("length")) {
+        // Converted first: a length that is 0 as a float would divide by zero later.
+        const bool seconds = length->is_number() && std::abs(length->get<double>()) <= double(FLT_MAX) &&
+                             length->get<float>() > 0.0f;
+        if (!seconds) {
+            fields.Fail("\"length\" must be a number of seconds above 0, got " + KindOf(*length));
             return nullptr;
         }
-        clip->length = json["length"].get<float>();
+        clip->length = length->get<float>();
     }
-    clip->loop = json.value("loop", false);
-    for (const auto& t : json.value("tracks", Json::array())) {
+    fields.Flag("loop", clip->loop);
+    const Json* tracks = fields.List("tracks");
+    const Json* events = fields.List("events");
+    if (!fields.Good())
+        return nullptr;
+    for (std::size_t i = 0; i < tracks->size(); ++i) {
+        const Json& t = (*tracks)[i];
         AnimationTrack track;
-        track.path = t.value("path", std::string());
-        if (!ParseProperty(t.value("property", std::string()), track.property)) {
-            error = where + ": track '" + track.path +
-                    "': \"property\" must be position, rotation, scale or active";
+        JsonFields trackFields(t, fields.Where() + ": tracks[" + std::to_string(i) + "]", error);
+        std::string property;
+        if (!trackFields.Only({"path", "property", "keys"}))
+            return nullptr;
+        if (const Json* path = trackFields.Find("path")) {
+            if (!path->is_string()) {
+                trackFields.Fail("\"path\" must be a child's name, got " + KindOf(*path));
+                return nullptr;
+            }
+            track.path = path->get<std::string>();
+        }
+        JsonFields named(t, fields.Where() + ": track '" + Shortened(track.path) + "'", error);
+        if (!named.Text("property", property) || !ParseProperty(property, track.property)) {
+            if (error.empty())
+                named.Fail("\"property\" must be position, rotation, scale or active");
             return nullptr;
         }
         const std::size_t width = track.property == TrackProperty::Active ? 2 : 4;
-        float last = -1.0f;
-        for (const auto& key : t.value("keys", Json::array())) {
-            if (!key.is_array() || key.size() != width ||
-                !std::all_of(key.begin(), key.end(), [](const Json& n) { return n.is_number(); })) {
-                error = where + ": track '" + track.path + "': each key must be [time, " +
-                        (width == 2 ? "0 or 1]" : "x, y, z]") + ", got " + key.dump();
+        const Json* keys = named.List("keys");
+        if (!keys)
+            return nullptr;
+        float last = 0.0f;
+        for (const auto& key : *keys) {
+            const bool numbers = key.is_array() && key.size() == width &&
+                                 std::all_of(key.begin(), key.end(), [](const Json& n) {
+                                     return n.is_number() && std::abs(n.get<double>()) <= double(FLT_MAX);
+                                 });
+            if (!numbers) {
+                named.Fail(std::string("each key must be [time, ") + (width == 2 ? "0 or 1]" : "x, y, z]") +
+                           " of numbers, got " + KindOf(key));
                 return nullptr;
             }
             const float time = key[0].get<float>();
+            if (time < 0.0f) {
+                named.Fail("key times must be 0 or more, got " + KindOf(key));
+                return nullptr;
+            }
             if (time < last) {
-                error = where + ": track '" + track.path + "': key times must not go back";
+                named.Fail("key times must not go back");
                 return nullptr;
             }
             last = time;
@@ -87,18 +126,23 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, std::st
                            : Vector3{key[1].get<float>(), key[2].get<float>(), key[3].get<float>()});
         }
         if (track.times.empty()) {
-            error = where + ": track '" + track.path + "' has no keys";
+            named.Fail("has no keys");
             return nullptr;
         }
         clip->tracks.push_back(std::move(track));
     }
-    for (const auto& e : json.value("events", Json::array())) {
-        if (!e.contains("time") || !e["time"].is_number() || !e.contains("operation") ||
-            !e["operation"].is_string()) {
-            error = where + ": each event needs a \"time\" and an \"operation\", got " + e.dump();
+    for (std::size_t i = 0; i < events->size(); ++i) {
+        const Json& e = (*events)[i];
+        JsonFields event(e, fields.Where() + ": events[" + std::to_string(i) + "]", error);
+        AnimationEvent made;
+        if (!event.Only({"time", "operation"}) || !event.Find("time") || !event.Find("operation")) {
+            if (error.empty())
+                event.Fail("each event needs a \"time\" and an \"operation\", got " + KindOf(e));
             return nullptr;
         }
-        clip->events.push_back({e["time"].get<float>(), e["operation"].get<std::string>()});
+        if (!event.Number("time", made.time, 0.0f, FLT_MAX) || !event.Text("operation", made.operation))
+            return nullptr;
+        clip->events.push_back(std::move(made));
     }
     return clip;
 }

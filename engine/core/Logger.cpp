@@ -1,9 +1,12 @@
 #include "engine/core/Logger.h"
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 
 void Logger::Write(LogLevel level, std::string_view text) {
-    lines_.push_back(LogLine{level, std::string(text)});
+    // A line may quote bytes from any file; sinks and the report get valid UTF-8 whatever they were.
+    lines_.push_back(LogLine{level, ValidUtf8(text)});
     for (const auto& sink : sinks_)
         sink(lines_.back());
 }

@@ -24,6 +24,7 @@ public:
     void Info(std::string_view text) { Write(LogLevel::Info, text); }
     void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    // Keeps and forwards `text`, any byte that is not valid UTF-8 written as \xNN.
     void Write(LogLevel level, std::string_view text);
 
     // Adds a receiver for every later line.

@@ -3,6 +3,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -32,8 +33,9 @@ template <class T> class TypeBuilder;
 template <class T, class Enable = void> struct FieldCodec;
 
 namespace detail {
+// "number 3", "string \"x\"": the kind and a short preview, safe for any value a file holds.
 inline std::string Kind(const Json& v) {
-    return std::string(v.type_name()) + " " + v.dump();
+    return KindOf(v);
 }
 template <class T>
 concept Described = requires(TypeBuilder<T>& b) {
@@ -56,7 +58,7 @@ template <> struct FieldCodec<int> {
                 out = v.get<int>();
                 return {};
             }
-            return "integer out of the 32-bit range: " + v.dump();
+            return "integer out of the 32-bit range: " + JsonPreview(v);
         }
         return "expected an integer, got " + detail::Kind(v);
     }
@@ -70,7 +72,7 @@ template <> struct FieldCodec<float> {
             return "expected a number, got " + detail::Kind(v);
         const auto wide = v.get<double>();
         if (std::abs(wide) > static_cast<double>(FLT_MAX))
-            return "number out of range: " + v.dump();
+            return "number out of range: " + JsonPreview(v);
         out = static_cast<float>(wide);
         return {};
     }
@@ -117,7 +119,11 @@ inline std::string Numbers(const Json& v, std::size_t min, std::size_t max, floa
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number())
             return std::string("expected ") + what + ", got " + Kind(v);
-        out[i] = v[i].get<float>();
+        // A double beyond the float range has no float value (converting it is undefined).
+        const auto wide = v[i].get<double>();
+        if (!(std::abs(wide) <= static_cast<double>(FLT_MAX)))
+            return std::string("expected ") + what + ", got " + Kind(v) + " (beyond the float range)";
+        out[i] = static_cast<float>(wide);
     }
     return {};
 }
@@ -229,7 +235,7 @@ struct FieldCodec<Ref<C>> {
             return error;
         C* c = o->GetComponent<C>();
         if (!c)
-            return "object " + v.dump() + " has no " + TypeOf<C>().name;
+            return "object " + JsonPreview(v) + " has no " + TypeOf<C>().name;
         out = c;
         return {};
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/JsonText.h"
+
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,7 +24,7 @@ public:
     virtual GameObject* ResolveObject(const Json& key, std::string& error) = 0;
     // A shared asset (material, texture, template) of `kind`, as an Asset*, or null with `error`.
     virtual void* ResolveAsset(std::string_view kind, const Json& key, std::string& error) {
-        error = "no " + std::string(kind) + " named " + key.dump() + " here";
+        error = "no " + std::string(kind) + " named " + JsonPreview(key) + " here";
         return nullptr;
     }
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/Template.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace engine {
 
@@ -61,9 +62,11 @@ public:
                         Make(entry);
                     if (entry.state == State::Made)
                         return static_cast<Asset*>(entry.made.get());
-                    error = entry.state == State::Making
-                                ? std::string(kind) + " " + key.dump() + " refers back to itself"
-                                : std::string(kind) + " " + key.dump() + " is refused itself";
+                    error =
+                        entry.state == State::Making
+                            ? std::string(kind) + " " + Quote(key.get<std::string>()) +
+                                  " refers back to itself"
+                            : std::string(kind) + " " + Quote(key.get<std::string>()) + " is refused itself";
                     return nullptr;
                 }
             }
@@ -75,7 +78,13 @@ private:
     void Make(Entry& entry) {
         entry.state = State::Making;
         std::string error;
-        entry.made = entry.kind->factory(*entry.json, *this, error);
+        try {
+            entry.made = entry.kind->factory(*entry.json, *this, error);
+        } catch (const std::exception& e) {
+            // A reader that let a library fault through: still a refused entry, named.
+            entry.made.reset();
+            error = std::string("cannot be read: ") + e.what();
+        }
         if (!entry.made && error.empty())
             error = "nothing was made from this entry";
         if (!error.empty()) {

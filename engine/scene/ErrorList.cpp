@@ -1,10 +1,20 @@
 #include "engine/scene/ErrorList.h"
 
+#include "engine/core/JsonText.h"
+
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
 
 namespace engine {
+
+void ErrorList::Add(std::string message) {
+    ++count_;
+    if (messages_.size() >= MaxKept)
+        return;
+    if (message.size() > MaxLineChars)
+        message = Shortened(message, MaxLineChars);
+    messages_.push_back(ValidUtf8(message));
+}
 
 std::string ErrorList::Text() const {
     std::string out;
@@ -14,12 +24,16 @@ std::string ErrorList::Text() const {
             out += '\n';
         out += messages_[i];
     }
-    if (messages_.size() > shown)
-        out += "\n(and " + std::to_string(messages_.size() - shown) + " more problems)";
+    if (count_ > shown)
+        out += "\n(and " + std::to_string(count_ - shown) + " more problems)";
     return out;
 }
 
 namespace {
+
+// Names compared at most for one suggestion; enough for any real list of types or ids.
+constexpr std::size_t MaxCandidates = 5000;
+
 std::size_t EditDistance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j)
@@ -37,22 +51,33 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     }
     return row[b.size()];
 }
+
 } // namespace
 
 std::string Suggest(std::string_view word, const std::vector<std::string>& known) {
     if (known.empty())
         return {};
+    // Close enough to be a typo: a third of the word, at least two letters.
+    const std::size_t allowed = std::max<std::size_t>(2, word.size() / 3);
     const std::string* best = nullptr;
     std::size_t bestDistance = 0;
-    for (const auto& k : known) {
-        const std::size_t d = EditDistance(word, k);
-        if (!best || d < bestDistance) {
-            best = &k;
-            bestDistance = d;
+    if (word.size() <= MaxSuggestedWord) {
+        std::size_t compared = 0;
+        for (const auto& k : known) {
+            // The distance is at least the difference in length; a long name is no typo of a short one.
+            const std::size_t gap = k.size() > word.size() ? k.size() - word.size() : word.size() - k.size();
+            if (gap > allowed || k.size() > MaxSuggestedWord + allowed)
+                continue;
+            if (++compared > MaxCandidates)
+                break;
+            const std::size_t d = EditDistance(word, k);
+            if (!best || d < bestDistance) {
+                best = &k;
+                bestDistance = d;
+            }
         }
     }
-    // Close enough to be a typo: a third of the word, at least two letters.
-    if (bestDistance <= std::max<std::size_t>(2, word.size() / 3))
+    if (best && bestDistance <= allowed)
         return "; did you mean " + Quote(*best) + "?";
     if (known.size() > 12)
         return {};
@@ -60,12 +85,12 @@ std::string Suggest(std::string_view word, const std::vector<std::string>& known
     std::sort(sorted.begin(), sorted.end());
     std::string list;
     for (const auto& k : sorted)
-        list += (list.empty() ? "" : ", ") + k;
+        list += (list.empty() ? "" : ", ") + Shortened(k);
     return "; known: " + list;
 }
 
 std::string Quote(std::string_view text) {
-    return nlohmann::json(std::string(text)).dump();
+    return QuoteText(text);
 }
 
 } // namespace engine

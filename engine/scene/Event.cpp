@@ -110,7 +110,7 @@ std::string FieldCodec<Event>::Set(Event& out, const Json& v, RefResolver& refs)
             return at + "\"component\" must be a component type's name, got " + detail::Kind(componentName);
         Component* component = object->GetComponentByTypeName(componentName.get<std::string>());
         if (!component)
-            return at + "object " + b["target"].dump() + " (" + object->Name() + ") has no component " +
+            return at + "object " + JsonPreview(b["target"]) + " (" + object->Name() + ") has no component " +
                    componentName.get<std::string>() + " (it has " + ComponentNames(*object) + ")";
         const Json& operationName = b["operation"];
         if (!operationName.is_string())

@@ -102,6 +102,14 @@ std::shared_ptr<const FilePlan> PlanReader::ReadTemplate(const Template& source)
         failed_.insert(&source);
         return nullptr;
     }
+    if (reading_.size() >= MaxTemplateNesting) {
+        errors_.Add(source.Source() + ": template " + Quote(source.Name()) + " is placed " +
+                    std::to_string(reading_.size()) + " copies deep (inside " +
+                    Quote(reading_.front()->Name()) + "); at most " + std::to_string(MaxTemplateNesting) +
+                    " templates may sit inside each other");
+        failed_.insert(&source);
+        return nullptr;
+    }
     const std::size_t before = errors_.Count();
     reading_.push_back(&source);
     auto plan = ReadRoots(Json::array({source.Description()}), source.Source(), source.Name(), "root");
@@ -122,7 +130,7 @@ std::shared_ptr<FilePlan> PlanReader::ReadRoots(const Json& objects, const std::
     plan->source = source;
     FileState state{*plan, {}};
     plan->roots.resize(objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i)
+    for (std::size_t i = 0; i < objects.size() && !errors_.Full(); ++i)
         ReadObject(objects[i], path == "root" ? path : path + "[" + std::to_string(i) + "]", state,
                    plan->roots[i]);
     return plan;
@@ -142,7 +150,7 @@ void PlanReader::ReadObject(const Json& json, const std::string& path, FileState
     std::string where = source + ": object ";
     where += idGood ? Quote(id->get<std::string>()) : "at " + path;
     if (name != json.end() && name->is_string())
-        where += " (" + name->get<std::string>() + ")";
+        where += " (" + Shortened(name->get<std::string>()) + ")";
 
     if (id == json.end())
         errors_.Add(where + ": has no \"id\" (every object needs one, unique in its file)");
@@ -177,7 +185,7 @@ void PlanReader::ReadObject(const Json& json, const std::string& path, FileState
             return;
         }
         out.children.resize(children->size());
-        for (std::size_t i = 0; i < children->size(); ++i)
+        for (std::size_t i = 0; i < children->size() && !errors_.Full(); ++i)
             ReadObject((*children)[i], path + ".children[" + std::to_string(i) + "]", file, out.children[i]);
     }
 }
@@ -234,7 +242,7 @@ void PlanReader::ReadComponents(const Json& json, const std::string& where, std:
         errors_.Add(where + ": \"components\" must be a list, got " + detail::Kind(json));
         return;
     }
-    for (std::size_t i = 0; i < json.size(); ++i) {
+    for (std::size_t i = 0; i < json.size() && !errors_.Full(); ++i) {
         ComponentPlan component;
         if (ReadComponent(json[i], where, i, component))
             out.push_back(std::move(component));
@@ -259,7 +267,7 @@ bool PlanReader::ReadComponent(const Json& json, const std::string& where, std::
         return false;
     }
     const std::string name = typeName->get<std::string>();
-    const std::string here = where + ", component " + name;
+    const std::string here = where + ", component " + Shortened(name);
     const TypeInfo* type = types_.Find(name);
     if (!type) {
         errors_.Add(here + ": unknown component type" + Suggest(name, types_.Names()));

@@ -19,6 +19,9 @@ class Template;
 // the known templates, turning it into a FilePlan. Every problem goes to `errors`.
 class PlanReader {
 public:
+    // Copies of templates placed inside copies, at most; deeper is refused by name.
+    static constexpr std::size_t MaxTemplateNesting = 16;
+
     PlanReader(const TypeRegistry& types, const AssetLibrary* assets, ErrorList& errors);
 
     // {"name": ..., "objects": [...]}; null when anything is wrong.

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
 
+#include <exception>
 #include <map>
 
 namespace engine {
@@ -45,7 +46,7 @@ public:
     }
     void* ResolveAsset(std::string_view kind, const Json& key, std::string& error) override {
         if (!assets_) {
-            error = "the world has no asset library to find " + std::string(kind) + " " + key.dump();
+            error = "the world has no asset library to find " + std::string(kind) + " " + JsonPreview(key);
             return nullptr;
         }
         return static_cast<Asset*>(assets_->Resolve(kind, key, error));
@@ -168,9 +169,17 @@ void TreeBuilder::SetFields() {
     auto pending = std::move(pending_);
     pending_.clear();
     for (const auto& p : pending) {
+        if (errors_.Full())
+            break;
         // Field setters take the most-derived object, which is what the type's list describes.
         void* instance = dynamic_cast<void*>(p.component);
-        auto error = p.value->field->set(instance, p.value->value, *p.scope);
+        std::string error;
+        try {
+            error = p.value->field->set(instance, p.value->value, *p.scope);
+        } catch (const std::exception& e) {
+            // A setter that acts may fail; the file still gets the named problem.
+            error = std::string("refused: ") + e.what();
+        }
         if (!error.empty())
             errors_.Add(p.value->where + ": " + error + p.scope->Context());
     }

@@ -1,5 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Logger.h"
 #include "engine/store/PosixStoreFiles.h"
 
@@ -29,8 +30,8 @@ std::string ErrnoText(int error) {
 }
 
 std::string Quoted(const std::string& key) {
-    // Replacement keeps the message printable even for a key that is not valid UTF-8.
-    return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Escaped and cut: printable even for a key that is not valid UTF-8, short for a huge one.
+    return QuoteText(key);
 }
 
 bool SameValue(const Value& a, const Value& b) {
@@ -97,9 +98,10 @@ public:
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
         // Drop the library's "[json.exception.parse_error.101] " tag, keep line and column.
+        // Its "last read" quotes the file's raw bytes: keep it short and valid UTF-8.
         std::string text = error.what();
         std::size_t tagEnd = text.find("] ");
-        problem = tagEnd == std::string::npos ? text : text.substr(tagEnd + 2);
+        problem = ValidUtf8(Shortened(tagEnd == std::string::npos ? text : text.substr(tagEnd + 2), 300));
         return false;
     }
 

@@ -1,11 +1,12 @@
 #include "game/services/ServicesConfig.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/JsonFile.h"
 #include "game/core/GameManager.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
@@ -32,28 +33,30 @@ const std::vector<Entry>& Entries() {
 }
 
 std::string Shown(const Json& v) {
-    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return engine::JsonPreview(v);
 }
 
 } // namespace
 
 std::unique_ptr<ServicesConfig> ServicesConfig::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text;
+    if (!engine::ReadTextFile(file, text, error)) {
+        const std::string reason = error.substr(std::min(error.size(), file.string().size() + 2));
+        error = file.string() + ": cannot be read" +
+                (reason == "cannot open the file" ? "" : " (" + reason + ")");
         return nullptr;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Parse(text, file.string(), error);
 }
 
 std::unique_ptr<ServicesConfig> ServicesConfig::Parse(const std::string& text, const std::string& source,
                                                       std::string& error) {
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = source + ": not valid JSON: " + e.what();
+    if (!engine::ParseJsonText(text, source, root, error)) {
+        // "<file>:<line>:<column>: bad JSON: <why>" -> "<file>: not valid JSON at <line>:<column>: <why>"
+        if (auto bad = error.find(": bad JSON: "); bad != std::string::npos && bad > source.size())
+            error = source + ": not valid JSON at " +
+                    error.substr(source.size() + 1, bad - source.size() - 1) + ": " + error.substr(bad + 12);
         return nullptr;
     }
     if (!root.is_object()) {

@@ -199,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"wait -1", "bad number '-1'"}, BadLine{"wait soon", "bad number 'soon'"},
                     BadLine{"wait nan", "bad number 'nan'"}, BadLine{"frames 1.5", "bad number '1.5'"},
                     BadLine{"frames -2", "bad number '-2'"}, BadLine{"call A B", "expected call OBJECT"},
-                    BadLine{"set A B C ture", "bad value 'ture'"}, BadLine{"set A", "expected set OBJECT"},
+                    BadLine{"set A B C ture", "bad value 'ture'"},
+                    BadLine{"set A B C 1e400", "bad value '1e400'"}, BadLine{"set A", "expected set OBJECT"},
                     BadLine{"set A B Levels[x] 1", "bad field path"},
                     BadLine{"slider Music loud", "bad number"},
                     BadLine{"pointer sideways X", "expected pointer down NAME"},
@@ -234,6 +235,25 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"click \"unterminated", "unterminated quote"},
                     BadLine{"set CAR Transform position [0, 1", "unclosed ["},
                     BadLine{"\"quoted\" command", "expected a command"}));
+
+TEST(ScriptParser, HostileValuesAndBytesAreRefusedByLine) {
+    Script script;
+    const std::string deep = "set A B C " + std::string(30000, '[') + std::string(30000, ']') + "\n";
+    auto error = ScriptParser::Parse("wait 1\n" + deep, "s.txt", script);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->line, 2);
+    EXPECT_NE(error->message.find("nested more than 128"), std::string::npos) << error->message;
+    EXPECT_LT(error->message.size(), 400u);
+
+    error = ScriptParser::Parse("wait 1\nclick \"Play\xff\"\n", "s.txt", script);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->What().rfind("s.txt:2: the line is not valid UTF-8 text: click \"Play\\xFF\"", 0), 0u)
+        << error->What();
+
+    error = ScriptParser::Parse("echo " + std::string(1 << 17, 'x'), "s.txt", script);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->message.find("longer than 65536 bytes"), std::string::npos);
+}
 
 TEST(ScriptParser, NamesTheLineOfTheFirstFault) {
     Script script;

@@ -174,3 +174,73 @@ TEST(AnimationFiles, ErrorsNameTheProblem) {
 }
 
 } // namespace
+
+namespace {
+
+// Type swaps, out-of-range numbers and unknown keys in clip and controller entries: each is
+// refused with the entry and the field named, never a library exception.
+TEST(AnimationFiles, WrongTypesAndRangesAreNamed) {
+    struct Case {
+        const char* json;
+        const char* words;
+    };
+    const Case clips[] = {
+        {R"({"name": 3})", "\"name\" must be a non-empty text"},
+        {R"([1, 2])", "must be a JSON object"},
+        {R"({"name": "A", "lenght": 1})", "unknown key \"lenght\""},
+        {R"({"name": "A", "length": "long"})",
+         "animation clip 'A': \"length\" must be a number of seconds above 0"},
+        {R"({"name": "A", "length": 1e-60})", "above 0"},
+        {R"({"name": "A", "loop": "yes"})", "\"loop\" must be true or false"},
+        {R"({"name": "A", "tracks": {"property": "position"}})", "\"tracks\" must be a list"},
+        {R"({"name": "A", "tracks": [7]})", "tracks[0]: must be a JSON object"},
+        {R"({"name": "A", "tracks": [{"path": 3, "property": "position", "keys": [[0,0,0,0]]}]})",
+         "\"path\""},
+        {R"({"name": "A", "tracks": [{"property": 1, "keys": [[0,0,0,0]]}]})", "\"property\""},
+        {R"({"name": "A", "tracks": [{"property": "position", "keys": 5}]})", "\"keys\" must be a list"},
+        {R"({"name": "A", "tracks": [{"property": "position", "keys": [[0,1e300,0,0]]}]})",
+         "each key must be"},
+        {R"({"name": "A", "tracks": [{"property": "position", "keys": [[-1,0,0,0]]}]})", "0 or more"},
+        {R"({"name": "A", "events": [{"time": "soon", "operation": "X"}]})", "events[0]: \"time\""},
+        {R"({"name": "A", "events": [{"time": 1, "operation": 4}]})", "\"operation\""},
+        {R"({"name": "A", "events": [{"time": 1, "operation": "X", "arg": 1}]})", "unknown key \"arg\""},
+    };
+    for (const auto& c : clips) {
+        std::string error;
+        EXPECT_FALSE(AnimationClip::FromJson(Json::parse(c.json), error)) << c.json;
+        EXPECT_NE(error.find(c.words), std::string::npos) << c.json << " gave " << error;
+    }
+    AnimationClip idle;
+    idle.SetName("Idle");
+    auto find = [&](const std::string& n) -> AnimationClip* {
+        return n == "Idle" ? &idle : nullptr;
+    };
+    const Case controllers[] = {
+        {R"({"name": "C", "layer": []})", "unknown key \"layer\""},
+        {R"({"name": "C", "parameters": [{"name": "P", "type": "float", "default": "x"}]})", "\"default\""},
+        {R"({"name": "C", "parameters": [{"name": "P", "type": "float"}, {"name": "P", "type": "int"}]})",
+         "declared twice"},
+        {R"({"name": "C", "layers": [{"name": 5}]})", "layers[0]: \"name\""},
+        {R"({"name": "C", "layers": [{"weight": 2}]})", "\"weight\" must be a number from 0 to 1"},
+        {R"({"name": "C", "layers": [{"states": [{"name": "S", "speed": "fast"}]}]})", "\"speed\""},
+        {R"({"name": "C", "layers": [{"states": [{"name": "S"}, {"name": "S"}]}]})", "given twice"},
+        {R"({"name": "C", "layers": [{"states": [{"name": "S", "clip": 3}]}]})",
+         "a clip is given by its name"},
+        {R"({"name": "C", "layers": [{"states": [{"name": "S", "blend": {"x": 1}}]}]})", "blend: \"x\""},
+        {R"({"name": "C", "layers": [{"states": [{"name": "S", "blend": {"motions": [{"at": [0], "clip": "Idle"}]}}]}]})",
+         "each motion needs \"at\""},
+        {R"({"name": "C", "layers": [{"states": [{"name": "S"}], "default": 1}]})", "\"default\""},
+        {R"({"name": "C", "layers": [{"states": [{"name": "S"}], "transitions": [{"to": 1}]}]})", "\"to\""},
+        {R"({"name": "C", "layers": [{"states": [{"name": "S"}], "transitions": [{"to": "S", "exitTime": "end"}]}]})",
+         "\"exitTime\""},
+        {R"({"name": "C", "layers": [{"states": [{"name": "S"}], "transitions": [{"to": "S", "conditions": 1}]}]})",
+         "\"conditions\" must be a list"},
+    };
+    for (const auto& c : controllers) {
+        std::string error;
+        EXPECT_FALSE(AnimatorController::FromJson(Json::parse(c.json), find, error)) << c.json;
+        EXPECT_NE(error.find(c.words), std::string::npos) << c.json << " gave " << error;
+    }
+}
+
+} // namespace
