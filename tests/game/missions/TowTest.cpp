@@ -155,6 +155,22 @@ TEST(TowTest, TheHookStandsInAtTowPosAndTheStopHangsCarNumberOneFromTheCraneAtFo
     EXPECT_EQ(s.cameraConfig->followDistance, 10.0f) << "nothing sets the follow distance back";
 }
 
+TEST(TowTest, StopAnimationShowsTheTruckAndEndsTheHookThreeSecondsLater) {
+    MissionStage s(3);
+    s.AddTowing(3);
+    LevelManager& driver = s.Drive();
+    s.picks[0]->CarParked();
+    driver.Tow();
+    s.crane->StopAnimation();
+    s.stage.Run(2.9);
+    EXPECT_TRUE(s.towAnimation->ActiveSelf());
+    EXPECT_FALSE(s.truckModel->ActiveSelf());
+    s.stage.Run(0.15);
+    EXPECT_FALSE(s.towAnimation->ActiveSelf());
+    EXPECT_TRUE(s.truckModel->ActiveSelf());
+    EXPECT_FALSE(s.dummyCars[0]->ActiveSelf()) << "no car is hung without the stop";
+}
+
 TEST(TowTest, TheFirstTwoDeliveriesMoveOnAndTheThirdSetsObjectivesToZero) {
     MissionStage s(5);
     s.AddTowing(3);
