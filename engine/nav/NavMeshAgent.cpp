@@ -5,6 +5,7 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/nav/internal/CrowdParams.h"
 #include "engine/nav/internal/NavMeshData.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <DetourCommon.h>
 #include <algorithm>
@@ -25,6 +26,9 @@ constexpr float ReplanDistance = 1.0f; // units
 constexpr float ReplanFraction = 0.25f;
 // Arrival within this of the stopping distance: Detour's own braking only nears the end.
 constexpr float ArriveTolerance = 0.05f; // units
+// A transform moved further than this by someone else (game code, a teleport, a truck's
+// push) places the agent there; less (a dynamic body settling on its collider) is undone.
+constexpr float ExternalMove = 0.1f; // units
 // Slower than this the agent keeps its heading.
 constexpr float TurnSpeed = 0.1f; // units/s
 
@@ -195,6 +199,7 @@ bool NavMeshAgent::Place(const nav_detail::NavSnap& snap, bool keepPath) {
     }
     surface_ = snap.surface;
     index_ = index;
+    body_ = Owner().GetComponent<Rigidbody>();
     tried_ = false;
     warnedOffMesh_ = false;
     warnedNoSurface_ = false;
@@ -406,7 +411,7 @@ void NavMeshAgent::ApplyParameters() {
 void NavMeshAgent::BeforeCrowdUpdate() {
     // Moved by game code since the last update: the agent goes there, path and all.
     const Vector3 at = GetTransform().Position();
-    if (placed_ && at != written_) {
+    if (placed_ && (at - written_).SqrMagnitude() > ExternalMove * ExternalMove) {
         nav_detail::NavSnap snap;
         const Vector3 wanted = at - Vector3{0, baseOffset, 0};
         if (Snap(wanted, snap)) {
@@ -512,9 +517,13 @@ void NavMeshAgent::WritePose(Vector3 position, float dt) {
     transform.SetPosition(position + Vector3{0, baseOffset, 0});
     written_ = transform.Position();
     placed_ = true;
+    const Vector3 velocity = Velocity();
+    // A dynamic body on the object goes where the agent puts it and no further: each step's
+    // teleport would otherwise keep the speed gravity gave it, falling ever faster.
+    if (Rigidbody* body = body_.Get(); body && body->IsActiveAndEnabled() && !body->IsKinematic())
+        body->SetVelocity({});
     if (!updateRotation || dt <= 0.0f || !surface_)
         return;
-    const Vector3 velocity = Velocity();
     const Vector3 flat{velocity.x, 0.0f, velocity.z};
     if (flat.SqrMagnitude() < TurnSpeed * TurnSpeed || !(angularSpeed > 0.0f))
         return;

@@ -12,6 +12,7 @@ namespace engine {
 
 class NavMeshSurface;
 class NavigationSystem;
+class Rigidbody;
 namespace nav_detail {
 struct NavSnap;
 } // namespace nav_detail
@@ -20,10 +21,10 @@ struct NavSnap;
 // walls and other agents. Each frame's navigation update (after the frame callbacks, timed
 // sequences and delayed calls, before animation and the late callbacks; none while game
 // time stands still) moves the object's transform; a kinematic Rigidbody on the object
-// follows at the next physics step. Moving the transform from game code places the agent
-// there (as Warp). An agent off every mesh, or in a world without one, stands still and says
-// so once in the log. Positions in world units, the object's origin at the mesh plus
-// baseOffset.
+// follows at the next physics step (a dynamic one too, its own speed taken away). Moving the transform from
+// game code (by more than 0.1) places the agent there, path kept; smaller moves are undone by the agent. An
+// agent off every mesh, or in a world without one, stands still and says so once in the log. Positions in
+// world units, the object's origin at the mesh plus baseOffset.
 class NavMeshAgent : public Component {
 public:
     static constexpr const char* TypeName = "NavMeshAgent";
@@ -104,7 +105,8 @@ private:
 
     NavigationSystem* system_ = nullptr;
     NavMeshSurface* surface_ = nullptr;
-    int index_ = -1; // in the surface's crowd
+    int index_ = -1;      // in the surface's crowd
+    Ref<Rigidbody> body_; // on the object, found when the agent joins a crowd
     Vector3 destination_;
     Vector3 requested_; // the target of the last full path search
     bool hasPath_ = false;

@@ -415,3 +415,33 @@ TEST(NavMeshAgent, RemainingDistanceIsUnknownWhileTheEndIsBeyondTheNextCorners) 
 
 } // namespace
 } // namespace engine::nav_test
+
+namespace engine::nav_test {
+namespace {
+
+// A dynamic body on the agent's object settles and slides under physics a little every step;
+// the agent keeps driving and its path is not searched again each frame.
+TEST(NavMeshAgent, ADynamicBodyOnTheObjectDoesNotThrowTheAgentOff) {
+    NavStage stage;
+    GameObject& soldier = stage.Object("soldier", {-5, 0, 0});
+    auto& box = soldier.AddComponent<BoxCollider>();
+    box.SetCenter({0, 1, 0});
+    box.SetSize({1, 2, 1});
+    soldier.AddComponent<Rigidbody>().SetFreezeRotation(true);
+    auto& agent = soldier.AddComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    int pendingFrames = 0;
+    const bool arrived = stage.RunUntil(
+        [&] {
+            pendingFrames += agent.PathPending();
+            return !agent.HasPath();
+        },
+        8.0f);
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(pendingFrames, 0);
+    EXPECT_LT(Flat(soldier.GetTransform().Position(), {5, 0, 0}), 0.1f);
+    EXPECT_NEAR(soldier.GetTransform().Position().y, 0.0f, 0.15f);
+}
+
+} // namespace
+} // namespace engine::nav_test
