@@ -23,6 +23,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/level/TowJobCheck.h"
 #include "game/missions/MissionsTypes.h"
 #include "game/opponents/OpponentsTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -193,6 +194,22 @@ TEST(GamePlayTransformTest, TruckDrivesTurnsIntoTheRobotAndBack) {
     EXPECT_GT(truck.GetTransform().Up().y, 0.99f);
     for (const auto& line : scene.world.Log().Lines())
         EXPECT_NE(engine::LogLevel::Error, line.level) << line.text;
+}
+
+// The mission objects lean on the shipped scene's layout: persons carried as the robot's
+// children 0 and 3, every level's tow jobs playable, no mission reference missing.
+TEST(GamePlaySceneTest, TheShippedSceneHoldsWhatTheMissionsNeed) {
+    GamePlayScene scene;
+    ASSERT_TRUE(scene.loaded) << scene.loadError;
+    const GameObject& robot = scene.Object("Torvane 3rd Person Combat Player");
+    ASSERT_GT(robot.ChildCount(), 3);
+    EXPECT_EQ(robot.Child(0)->Name(), "CarriedPerson1");
+    EXPECT_EQ(robot.Child(3)->Name(), "CarriedPerson2");
+    const LevelManager& driver = scene.Driver();
+    for (std::size_t i = 0; i < driver.Levels.size(); ++i)
+        EXPECT_EQ(CheckTowJobs(driver.Levels[i], static_cast<int>(i) + 1, driver.TowAnimation.Get()), "");
+    for (const auto& line : scene.world.Log().Lines())
+        EXPECT_EQ(line.text.find("missing scene reference"), std::string::npos) << line.text;
 }
 
 } // namespace
