@@ -2,6 +2,7 @@
 
 #include "app/ArenaBench.h"
 #include "app/BuildTable.h"
+#include "app/InputBot.h"
 #include "app/Options.h"
 #include "app/ProfileReport.h"
 #include "app/Registration.h"
@@ -17,6 +18,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/platform/AllocationCounter.h"
+#include "engine/platform/MemoryUse.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PosixStoreFiles.h"
 #include "engine/store/SettingsStore.h"
@@ -210,6 +212,12 @@ void LoadProfile(const nlohmann::json& profile, engine::SettingsStore& store) {
     store.CommitPending();
 }
 
+void PrintMemory(std::int64_t frame, std::ostream& out) {
+    const engine::MemoryUse use = engine::MemoryUse::Now();
+    out << "ironshift: memory at frame " << frame << ": heap " << use.heapBytes << " bytes, resident "
+        << use.residentBytes << " bytes\n";
+}
+
 std::string Seconds(double s) {
     std::ostringstream o;
     o << std::fixed << std::setprecision(2) << s << " s";
@@ -270,7 +278,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     // The script, or the demo when neither a script nor a frame count is given and no
     // window is tried (or it does not open).
-    const bool tryWindow = !options.headless && options.script.empty();
+    const bool tryWindow = !options.headless && options.script.empty() && options.bot < 0;
     Script script;
     bool demo = false;
     if (!options.script.empty()) {
@@ -385,7 +393,10 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     SessionRecorder* recording = nullptr; // set below when --record is given
     RunnerSettings runnerSettings;
-    runnerSettings.beforeFrame = [&recording](float seconds) {
+    std::unique_ptr<InputBot> bot;
+    runnerSettings.beforeFrame = [&recording, &bot](float seconds) {
+        if (bot)
+            bot->Step(seconds);
         if (recording)
             recording->Frame(seconds);
     };
@@ -393,14 +404,15 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     runnerSettings.frameLimit = options.frames;
     runnerSettings.trace = demo;
     std::vector<std::pair<std::int64_t, std::string>> hashes;
-    if (options.hashEvery > 0)
-        runnerSettings.afterFrame = [&] {
-            const std::int64_t frame = world.Time().frameCount;
-            if (frame % options.hashEvery != 0)
-                return;
+    runnerSettings.afterFrame = [&] {
+        const std::int64_t frame = world.Time().frameCount;
+        if (options.hashEvery > 0 && frame % options.hashEvery == 0) {
             hashes.emplace_back(frame, StateHash::Text(StateHash::Of(world, &store)));
             out << "ironshift: state hash at frame " << frame << ": " << hashes.back().second << "\n";
-        };
+        }
+        if (options.memoryEvery > 0 && frame % options.memoryEvery == 0)
+            PrintMemory(frame, out);
+    };
     ScenarioRunner runner(world, modules.scenes, runnerSettings, out);
     runner.Input() = modules.input;
     runner.SetQuitCheck(modules.quitRequested);
@@ -418,6 +430,9 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
             RecordScriptedInput(runner.Input(), recorder);
         recording = &recorder;
     }
+    // After the recording's hooks, so a recorded bot run replays too.
+    if (options.bot >= 0)
+        bot = std::make_unique<InputBot>(world, runner.Input(), static_cast<std::uint64_t>(options.bot));
 
     if (options.level > 0) {
         // As if the level selection had chosen it in this run.

@@ -93,6 +93,20 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
                 error = "--frames: expected a whole number of 0 or more, got '" + v + "'";
                 return false;
             }
+        } else if (flag == "--bot") {
+            if (!value(v))
+                return false;
+            if (!Whole(v, out.bot) || out.bot < 0) {
+                error = "--bot: expected a seed, a whole number of 0 or more, got '" + v + "'";
+                return false;
+            }
+        } else if (flag == "--memory-every") {
+            if (!value(v))
+                return false;
+            if (!Whole(v, out.memoryEvery) || out.memoryEvery < 1) {
+                error = "--memory-every: expected a whole number of frames, 1 or more, got '" + v + "'";
+                return false;
+            }
         } else if (flag == "--hash-every") {
             if (!value(v))
                 return false;
@@ -154,6 +168,10 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
         error = "--soldiers, --turrets and --boxes go with --bench arena";
         return false;
     }
+    if (out.bot >= 0 && (!out.script.empty() || !out.replay.empty() || out.frames < 0)) {
+        error = "--bot: plays on its own for --frames N headless; not with --script or --replay";
+        return false;
+    }
     if (!out.replay.empty() && !out.script.empty()) {
         error = "--replay: plays a recorded session; it cannot also play --script " + out.script;
         return false;
@@ -182,6 +200,8 @@ std::string Options::Help() {
            "  --seed N                seed for the random source (default 1)\n"
            "  --fps N                 frames per second of game time in headless runs (default 60)\n"
            "  --frames N              stop after N frames\n"
+           "  --bot SEED              a random player plays headless for --frames N (soak runs)\n"
+           "  --memory-every N        print the memory in use every N frames\n"
            "  --hash-every N          also print the state hash every N frames (headless; it is always\n"
            "                          printed and reported at the end)\n"
            "  --fps-report            print the real frames per second at the end (windowed: no vsync)\n"

@@ -2,7 +2,7 @@
 # Kills the real executable with SIGKILL, again and again, while it saves the profile every
 # frame, and checks after every kill that the profile on disk is whole and holds the last
 # run's values or the ones before: never torn, never lost, never set aside as corrupt.
-#   kill_during_saves.sh --exe PATH [--trials N] [--seed N]
+#   kill_during_saves.sh --exe PATH [--trials N] [--seed N] [-- EXTRA ARGS...]
 # Each trial's script sets Level to the trial's number, then Coins to 1, 2, 3, ... one a
 # frame; the next trial's start (and a last check run) must read the file without a word.
 set -uo pipefail
@@ -13,6 +13,7 @@ while [[ $# -gt 0 ]]; do
     --exe) exe=$2; shift 2 ;;
     --trials) trials=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
+    --) shift; break ;;
     *) echo "kill_during_saves: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -37,7 +38,7 @@ saw_previous=0 saw_current=0 level_before=""
 for ((trial = 1; trial <= trials; trial++)); do
     { echo "set singleton Preferences Level $trial"; seq 1 "$frames" | sed 's/.*/set singleton Preferences Coins &\nframes 1/'; } \
         >"$tmp/script.txt"
-    "$exe" --headless --data-dir "$data" --script "$tmp/script.txt" >"$tmp/out" 2>&1 &
+    "$exe" --headless --data-dir "$data" --script "$tmp/script.txt" "$@" >"$tmp/out" 2>&1 &
     pid=$!
     # Long enough to start and save a while, short of the end of the script.
     pause=$((RANDOM % 120 + 30)) # hundredths of a second
@@ -67,7 +68,7 @@ for ((trial = 1; trial <= trials; trial++)); do
 done
 
 # The last start after a kill: the file reads without a word and no temporary file is left.
-"$exe" --headless --data-dir "$data" --frames 1 >"$tmp/out" 2>&1 || fail "the check run failed"
+"$exe" --headless --data-dir "$data" --frames 1 "$@" >"$tmp/out" 2>&1 || fail "the check run failed"
 grep -q "settings:" "$tmp/out" && fail "the check run reported a settings problem"
 [[ -e "$data/settings.json.tmp" ]] && fail "a temporary file is left after a start"
 echo "kill_during_saves: $trials kills (seed $seed): the profile was whole every time;" \
