@@ -20,6 +20,8 @@ public:
     static ParticleSimulation* Of(const World& world);
 
     void OnAnimate(World& world) override;
+    // The systems' moves and their collision reports (the handlers' work included).
+    ProfileSection Section() const override { return ProfileSection::Particles; }
 
     int SystemCount() const; // systems taking part now
 

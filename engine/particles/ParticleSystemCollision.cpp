@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-// Keeps a particle that stopped on a surface just off it, so its next path starts outside.
+// How far off a surface a particle that hit it is set, so its next path starts outside.
 constexpr float SurfaceGap = 1e-3f;
 
 // The object a hit on `collider` is reported to: the one carrying its body, as for contacts.
@@ -48,7 +48,10 @@ bool ParticleSystem::Collide(Particle& p, Vector3 from, Vector3& to, const Pose&
     const float radius = collision.radius;
     RaycastHit hit;
     const auto triggers = collision.collideWithTriggers ? QueryTriggers::Collide : QueryTriggers::Ignore;
-    if (!physics_->Raycast(fromWorld, path, length + radius, collision.collidesWith, hit, triggers))
+    // A skin past the end: the ray test misses surfaces its end lies a hair behind, and a
+    // particle left there would start its next path inside the collider, which rays ignore.
+    if (!physics_->Raycast(fromWorld, path, length + radius + SurfaceGap, collision.collidesWith, hit,
+                           triggers))
         return true;
     Collider* collider = hit.collider.Get();
     if (!collider)
@@ -68,7 +71,15 @@ bool ParticleSystem::Collide(Particle& p, Vector3 from, Vector3& to, const Pose&
     // Bounce: the part of the velocity into the surface turns back, scaled; dampen slows it all.
     const Vector3 into = hit.normal * Vector3::Dot(velocityWorld, hit.normal);
     const Vector3 bounced = (velocityWorld - into - into * collision.bounce) * (1.0f - collision.dampen);
-    const Vector3 rest = stop + hit.normal * SurfaceGap;
+    // Set back along its path, short of the surface: every point of the path before the hit
+    // lies outside every collider, where a point off the surface along its normal might lie
+    // inside another (a corner), and a path that starts inside a collider ignores it.
+    // A grazing path leaves that point a hair off the surface, where the next path could count
+    // as starting inside: it is then raised to the gap along the normal.
+    Vector3 rest = fromWorld + along * std::max(0.0f, hit.distance - radius - SurfaceGap);
+    const float off = Vector3::Dot(rest - hit.point, hit.normal) - radius;
+    if (off < SurfaceGap)
+        rest += hit.normal * (SurfaceGap - off);
     const Quaternion toSimulation = Quaternion::Inverse(pose.rotation);
     p.velocity = pose.local ? toSimulation * bounced : bounced;
     to = pose.local ? toSimulation * (rest - pose.origin) : rest;

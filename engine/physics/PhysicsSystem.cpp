@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -101,7 +102,11 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     };
 
     RayCollector(const PhysicsWorld& physics, QueryFilter passes, const btVector3& start, bool nearest)
-        : world(physics), filter(passes), from(start), nearestOnly(nearest) {}
+        : world(physics), filter(passes), from(start), nearestOnly(nearest) {
+        // Bullet's default ray against convex shapes is approximate: it reports hits millimetres
+        // off the surface and misses boxes from a centimetre away.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -119,15 +124,19 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             normalInWorldSpace
                 ? result.m_hitNormalLocal
                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        m_collisionObject = result.m_collisionObject;
+        if (nearestOnly) {
+            // Only the nearest is wanted: kept aside, so a ray that hits allocates nothing.
+            if (!closest.entry || result.m_hitFraction < closest.fraction)
+                closest = {entry, result.m_hitFraction, normal};
+            m_closestHitFraction = std::min(m_closestHitFraction, result.m_hitFraction);
+            return m_closestHitFraction;
+        }
         auto it = std::find_if(found.begin(), found.end(), [&](const Found& f) { return f.entry == entry; });
         if (it == found.end())
             found.push_back({entry, result.m_hitFraction, normal});
         else if (result.m_hitFraction < it->fraction)
             *it = {entry, result.m_hitFraction, normal};
-        m_collisionObject = result.m_collisionObject;
-        if (!nearestOnly)
-            return m_closestHitFraction;
-        m_closestHitFraction = std::min(m_closestHitFraction, result.m_hitFraction);
         return m_closestHitFraction;
     }
 
@@ -135,7 +144,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     btVector3 from;
     bool nearestOnly;
-    std::vector<Found> found;
+    Found closest{nullptr, 0, {}};
+    std::vector<Found> found; // every collider hit, unless nearestOnly
 };
 
 // The nearest sweep hit that did not overlap at the start.
@@ -307,10 +317,7 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance
     const btVector3 to = from + reach.direction * reach.length;
     RayCollector collector(*world_, {layerMask, triggers}, from, true);
     world_->Dynamics().rayTest(from, to, collector);
-    const RayCollector::Found* best = nullptr;
-    for (const auto& f : collector.found)
-        if (!best || f.fraction < best->fraction)
-            best = &f;
+    const RayCollector::Found* best = collector.closest.entry ? &collector.closest : nullptr;
     if (!best)
         return false;
     hit = MakeHit(*best->entry, from.lerp(to, best->fraction), best->normal, reach.direction,

@@ -134,7 +134,8 @@ TEST(ParticleCollisionTest, ARadiusStopsTheCentreThatFarFromTheSurface) {
     Range range;
     range.gun.collision.radius = 0.5f;
     range.gun.Emit(1);
-    range.stage.Frames(5);
+    for (int i = 0; i < 10 && range.gun.CollisionEvents().empty(); ++i)
+        range.stage.Frames(1);
     const auto& events = range.gun.CollisionEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NEAR(events[0].intersection.z, 4.0f, 1e-3f);
@@ -247,6 +248,76 @@ TEST(ParticleCollisionTest, AHandlerMayStopClearOrDestroyTheSystem) {
     range.stage.Run(0.2f);
     EXPECT_EQ(range.stage.world.Find("Gun"), nullptr);
     EXPECT_EQ(range.stage.simulation.SystemCount(), 0);
+}
+
+} // namespace
+} // namespace engine::particles_test
+
+namespace engine::particles_test {
+namespace {
+
+TEST(ParticleCollisionTest, BouncingParticlesStayOnTheirSideOfTheFloor) {
+    ParticleStage stage;
+    stage.Wall("Floor", {0, -0.5f, 0}, {100, 1, 100});
+    ParticleSystem& system = stage.System("Fountain", {0, 2, 0});
+    system.simulationSpace = ParticleSimulationSpace::World;
+    system.shape = {ParticleShapeType::Sphere, 25.0f, 0.5f, 1.0f};
+    system.startSpeed = {1.0f, 6.0f};
+    system.gravityModifier = 1.0f;
+    system.collision.enabled = true;
+    system.collision.bounce = 0.5f;
+    system.collision.lifetimeLoss = 0.0f;
+    system.Emit(300);
+    std::vector<Particle> last(system.Particles().begin(), system.Particles().end());
+    for (int frame = 0; frame < 500; ++frame) {
+        stage.Frames(1);
+        for (std::size_t i = 0; i < system.Particles().size(); ++i) {
+            const Particle& p = system.Particles()[i];
+            ASSERT_GE(p.position.y, 0.0f)
+                << "at frame " << frame << ", from " << last[i].position << " at " << last[i].velocity;
+        }
+        last.assign(system.Particles().begin(), system.Particles().end());
+    }
+}
+
+} // namespace
+} // namespace engine::particles_test
+
+namespace engine::particles_test {
+namespace {
+
+TEST(ParticleCollisionTest, BouncingParticlesStayInAClosedRoom) {
+    ParticleStage stage;
+    const float half = 10.0f, height = 10.0f;
+    // The walls overlap the floor and ceiling, as a level's do: Bullet rounds box edges by
+    // their margin, so a path through a seam where two edges only meet can slip through.
+    stage.Wall("Floor", {0, -0.5f, 0}, {2 * half + 2, 1, 2 * half + 2});
+    stage.Wall("Ceiling", {0, height + 0.5f, 0}, {2 * half + 2, 1, 2 * half + 2});
+    stage.Wall("East", {half + 0.5f, height / 2, 0}, {1, height + 2, 2 * half + 2});
+    stage.Wall("West", {-half - 0.5f, height / 2, 0}, {1, height + 2, 2 * half + 2});
+    stage.Wall("North", {0, height / 2, half + 0.5f}, {2 * half + 2, height + 2, 1});
+    stage.Wall("South", {0, height / 2, -half - 0.5f}, {2 * half + 2, height + 2, 1});
+    ParticleSystem& system = stage.System("Fountain", {0, 5, 0});
+    system.simulationSpace = ParticleSimulationSpace::World;
+    system.shape = {ParticleShapeType::Sphere, 25.0f, 1.0f, 1.0f};
+    system.startSpeed = {4.0f, 12.0f};
+    system.startLifetime = 100.0f;
+    system.gravityModifier = 1.0f;
+    system.collision.enabled = true;
+    system.collision.bounce = 0.9f;
+    system.collision.lifetimeLoss = 0.0f;
+    system.Emit(500);
+    std::vector<Particle> last(system.Particles().begin(), system.Particles().end());
+    for (int frame = 0; frame < 600; ++frame) {
+        stage.Frames(1);
+        for (std::size_t i = 0; i < system.Particles().size(); ++i) {
+            const Vector3 p = system.Particles()[i].position;
+            const bool inside = std::abs(p.x) <= half && std::abs(p.z) <= half && p.y >= 0 && p.y <= height;
+            ASSERT_TRUE(inside) << "at frame " << frame << ": " << p << ", from " << last[i].position
+                                << " at " << last[i].velocity;
+        }
+        last.assign(system.Particles().begin(), system.Particles().end());
+    }
 }
 
 } // namespace

@@ -224,3 +224,44 @@ TEST(QueryTest, SeesTheLastStepUntilTransformsAreSynced) {
 
 } // namespace
 } // namespace engine::physics_test
+
+namespace engine::physics_test {
+namespace {
+
+struct CloseCase {
+    const char* name;
+    float startAbove; // the ray starts this far above the box's top face, going down
+    float reach;      // and goes this far
+    bool hits;
+};
+
+class RayNearASurfaceTest : public ::testing::TestWithParam<CloseCase> {};
+
+// Rays that start or end close to a face find it exactly: particles and feet test short
+// rays right at surfaces every frame.
+TEST_P(RayNearASurfaceTest, FindsTheFaceExactly) {
+    const CloseCase& c = GetParam();
+    PhysicsStage stage;
+    stage.Ground();
+    RaycastHit hit;
+    const Vector3 down = Vector3{0.3f, -1.0f, 0.1f}.Normalized();
+    const Vector3 start = Vector3{1.3f, c.startAbove, 2.7f};
+    const bool found = stage.physics.Raycast(start, down, c.reach, kAll, hit);
+    ASSERT_EQ(found, c.hits);
+    if (found && c.startAbove > 0.005f) {
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-5f) << hit.point;
+        EXPECT_NEAR(hit.distance, c.startAbove / -down.y, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rays, RayNearASurfaceTest,
+    ::testing::Values(CloseCase{"FromHalfAUnit", 0.5f, 1.0f, true},
+                      CloseCase{"FromACentimetre", 0.01f, 0.1f, true},
+                      CloseCase{"FromAMillimetre", 0.001f, 0.1f, true},
+                      CloseCase{"EndingJustBehindTheFace", 0.1f, 0.1f / 0.95346f + 1e-5f, true},
+                      CloseCase{"EndingJustShort", 0.1f, 0.1f / 0.95346f - 1e-3f, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace engine::physics_test
