@@ -37,6 +37,7 @@ void CreatureAgent::Describe(engine::TypeBuilder<CreatureAgent>& type) {
         .Field("corpseTime", &CreatureAgent::corpseTime)
         .Field("target", &CreatureAgent::target)
         .Field("voice", &CreatureAgent::voice)
+        .Field("alertClip", &CreatureAgent::alertClip)
         .Field("attackClip", &CreatureAgent::attackClip)
         .Field("deathClip", &CreatureAgent::deathClip);
     type.Operation("TakeDamage", &CreatureAgent::TakeDamage);
@@ -74,6 +75,9 @@ void CreatureAgent::Update() {
     const float distance =
         form ? engine::Vector3::Distance(form->GetTransform().Position(), GetTransform().Position()) : 0.0f;
     const bool follows = form && distance <= sightRange;
+    if (follows && !hunting_ && voice && alertClip)
+        voice->PlayOneShot(alertClip);
+    hunting_ = follows;
     if (animator_)
         animator_->SetBool("Walk", follows && distance > attackRange);
     if (!follows) {

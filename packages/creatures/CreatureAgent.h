@@ -36,6 +36,7 @@ public:
     float corpseTime = 5.0f;                   // s the body stays after death
     engine::Ref<engine::GameObject> target;    // optional: followed instead of the active "Player" object
     engine::Ref<engine::AudioSource> voice;    // optional: plays the clips below
+    engine::Ref<engine::AudioClip> alertClip;  // optional: heard when it starts after a player form
     engine::Ref<engine::AudioClip> attackClip; // optional: heard at each attack
     engine::Ref<engine::AudioClip> deathClip;  // optional: heard at death
 
@@ -57,6 +58,7 @@ private:
     engine::Ref<engine::Animator> animator_;
     float cooldown_ = 0.0f; // s until the next attack may land
     bool warnedNoMessage_ = false;
+    bool hunting_ = false; // follows a form now
 };
 
 } // namespace creatures

@@ -9,3 +9,7 @@ ironshift_scenario(opponents_truck_gun --expect 0 --script ${here}/opponents_tru
                    --stdout-has "0 failed" -- --scene 4 --level 6)
 ironshift_scenario(opponents_robot_shoots --expect 0 --script ${here}/opponents_robot_shoots.txt
                    --report-has "\"LevelCompleted_9\"" --stdout-has "0 failed" -- --scene 4 --level 9)
+ironshift_scenario(opponents_turrets_won --expect 0 --script ${here}/opponents_turrets_won.txt
+                   --report-has "\"LevelCompleted_7\"" --stdout-has "0 failed" -- --scene 4 --level 7)
+ironshift_scenario(opponents_soldiers_won --expect 0 --script ${here}/opponents_soldiers_won.txt
+                   --report-has "\"LevelCompleted_6\"" --stdout-has "0 failed" -- --scene 4 --level 6)
