@@ -24,21 +24,25 @@ constexpr int QueryNodes = 2048;
 constexpr int CrowdLimit = 4096;
 
 // Takes the colliders a navigation mesh stands on: solid, not moved by physics, not an
-// agent's own, on a chosen layer.
+// agent's own, on a chosen layer. Objects count as active when they and their parents are
+// set active, so a build asked for while the level is still being activated (by a creation
+// step below it) sees the colliders that have not joined yet.
 bool Takes(const Collider& collider, int layerMask) {
-    if (!collider.IsActiveAndEnabled() || collider.IsTrigger())
-        return false;
     const GameObject& object = collider.Owner();
+    // Where the object is already active this also leaves out a collider being removed.
+    const bool enabled = object.ActiveInHierarchy() ? collider.IsActiveAndEnabled() : collider.Enabled();
+    if (!enabled || collider.IsTrigger())
+        return false;
     if ((layerMask & (1 << object.Layer())) == 0)
         return false;
     if (object.GetComponentInParent<NavMeshAgent>())
         return false;
     const Rigidbody* body = object.GetComponentInParent<Rigidbody>();
-    return !(body && body->IsActiveAndEnabled() && !body->IsKinematic());
+    return !(body && body->Enabled() && !body->IsKinematic());
 }
 
 void CollectFrom(const GameObject& object, int layerMask, nav_detail::NavGeometry& out, int& colliders) {
-    if (!object.ActiveInHierarchy())
+    if (!object.ActiveSelf() || object.MarkedForDestroy())
         return;
     for (const auto& component : object.Components())
         if (const auto* collider = dynamic_cast<const Collider*>(component.get());

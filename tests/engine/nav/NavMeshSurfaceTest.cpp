@@ -275,3 +275,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, NavMeshClimbs,
 
 } // namespace
 } // namespace engine::nav_test
+
+namespace engine::nav_test {
+namespace {
+
+// Asks for the mesh from its creation step, while the level is still being activated.
+class EarlyAsker : public Component {
+public:
+    static constexpr const char* TypeName = "EarlyAsker";
+    void Awake() override {
+        auto* surface = Owner().GetComponentInParent<NavMeshSurface>();
+        Vector3 hit;
+        onGround = surface->SamplePosition({3, 0, 0}, 0.5f, hit);
+        inWall = surface->SamplePosition({0, 0, 0}, 0.3f, hit);
+    }
+    bool onGround = false;
+    bool inWall = true;
+};
+
+TEST(NavMeshSurface, ABuildAskedForDuringTheLevelsActivationSeesAllItsColliders) {
+    World world;
+    world.AddSystem(std::make_unique<PhysicsSystem>(world));
+    world.AddSystem(std::make_unique<NavigationSystem>());
+    auto level = world.CreateDetached("level");
+    level->AddComponent<NavMeshSurface>();
+    auto asker = world.CreateDetached("asker");
+    auto& early = asker->AddComponent<EarlyAsker>();
+    // The ground and the wall come after the asker, so they join the world after it wakes.
+    auto ground = world.CreateDetached("ground");
+    ground->GetTransform().SetLocalPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    auto wall = world.CreateDetached("wall");
+    wall->GetTransform().SetLocalPosition({0, 1, 0});
+    wall->AddComponent<BoxCollider>().SetSize({2, 2, 2});
+    level->AddChild(std::move(asker));
+    level->AddChild(std::move(ground));
+    level->AddChild(std::move(wall));
+    world.Adopt(std::move(level));
+    EXPECT_TRUE(early.onGround);
+    EXPECT_FALSE(early.inWall);
+}
+
+} // namespace
+} // namespace engine::nav_test
