@@ -179,6 +179,7 @@ TEST(OnParticleBulletCollisionTest, EachTagTakesTheHitItsOwnWay) {
         };
     };
     const Row rows[] = {
+        // 3 - 5 = -2, then the one heavy hit of 100 that kills it.
         {"soldier at 3, hit by 5: dies through one heavy hit", 5, soldierAt(3), -102, 1},
         {"soldier at 6, hit by 5", 5, soldierAt(6), 1, 0},
         {"soldier already at 0 takes nothing", 5, soldierAt(0), 0, 0},
