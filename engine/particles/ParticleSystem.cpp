@@ -125,7 +125,7 @@ void ParticleSystem::Emit(int count) {
     Prepare();
     Pose pose = CurrentPose();
     pose.previousOrigin = pose.origin;
-    for (int i = 0; i < count; ++i)
+    for (int i = std::min(count, Room()); i > 0; --i)
         Spawn(pose, 0.0f, 0.0f);
 }
 
@@ -234,20 +234,26 @@ void ParticleSystem::EmitWindow(float start, float end, bool fromCycleStart, flo
             const bool inside = fromCycleStart && start == 0.0f ? at >= start : at > start;
             if (!inside)
                 continue;
-            for (int k = 0; k < b.count; ++k)
+            for (int k = std::min(b.count, Room()); k > 0; --k)
                 Spawn(pose, remainingAt(at), dt);
         }
     }
     if (rateOverTime > 0.0f) {
         const float owed = emitCarry_ + rateOverTime * (end - start);
-        const int births = static_cast<int>(std::floor(owed));
+        const float whole = std::floor(owed);
+        // Births past the pool's room are dropped, not owed (and a huge rate cannot overflow).
+        const int births = whole < static_cast<float>(Room()) ? static_cast<int>(whole) : Room();
         for (int k = 0; k < births; ++k) {
             // Each particle at the moment the rate owes it, so streams stay even at any frame rate.
             const float at = start + (static_cast<float>(k + 1) - emitCarry_) / rateOverTime;
             Spawn(pose, remainingAt(std::min(at, end)), dt);
         }
-        emitCarry_ = owed - static_cast<float>(births);
+        emitCarry_ = owed - whole;
     }
+}
+
+int ParticleSystem::Room() const {
+    return std::max(0, std::min(maxParticles, MaxParticlesLimit) - static_cast<int>(particles_.size()));
 }
 
 void ParticleSystem::Spawn(const Pose& pose, float remaining, float dt) {

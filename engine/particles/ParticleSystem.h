@@ -135,6 +135,7 @@ private:
     void Prepare();
     void EmitDuring(float dt, const Pose& pose);
     void EmitWindow(float start, float end, bool fromCycleStart, float frameLeft, float dt, const Pose& pose);
+    int Room() const; // births the pool has space for
     void Spawn(const Pose& pose, float remaining, float dt);
     // Moves one particle by t seconds; false when it died (by a hit).
     bool Move(Particle& p, float t, const Pose& pose);

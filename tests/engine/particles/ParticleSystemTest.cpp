@@ -317,5 +317,23 @@ TEST(ParticleSystemTest, MaxParticlesCapsThePoolWhichIsNeverRemade) {
     EXPECT_EQ(system.Particles().data(), pool) << "births and deaths reuse the pool";
 }
 
+TEST(ParticleSystemTest, HugeCountsAndRatesFillThePoolAndNoMore) {
+    ParticleStage stage;
+    ParticleSystem& system = stage.System();
+    system.maxParticles = 50;
+    system.Emit(2000000000);
+    EXPECT_EQ(system.ParticleCount(), 50);
+    system.Clear();
+    system.bursts = {{0.0f, 2000000000, 0, 0.001f}};
+    system.rateOverTime = 3.0e38f;
+    stage.Frames(3);
+    EXPECT_EQ(system.ParticleCount(), 50);
+    system.Clear();
+    system.rateOverTime = 100.0f;
+    system.bursts.clear();
+    stage.Frames(1);
+    EXPECT_LE(system.ParticleCount(), 3) << "births dropped for want of room are not owed later";
+}
+
 } // namespace
 } // namespace engine::particles_test
