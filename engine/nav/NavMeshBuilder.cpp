@@ -62,6 +62,9 @@ rcConfig TileConfig(const NavBuildSettings& settings, const float* bmin, const f
     cfg.cs = settings.cellSize;
     // Recast rounds surfaces up to whole cells; fine cells keep the mesh close to the ground.
     cfg.ch = std::clamp(settings.cellSize * 0.25f, 0.02f, 0.1f);
+    // Spans count height in 13 bits: a level taller than that many cells gets coarser ones
+    // rather than losing what lies above.
+    cfg.ch = std::max(cfg.ch, (bmax[1] - bmin[1]) / static_cast<float>(RC_SPAN_MAX_HEIGHT - 1));
     cfg.walkableSlopeAngle = settings.maxSlope;
     cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(settings.agentHeight / cfg.ch)));
     cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(settings.stepHeight / cfg.ch)));

@@ -318,3 +318,20 @@ TEST(NavMeshSurface, ABuildAskedForDuringTheLevelsActivationSeesAllItsColliders)
 
 } // namespace
 } // namespace engine::nav_test
+
+namespace engine::nav_test {
+namespace {
+
+TEST(NavMeshSurface, ATallLevelKeepsItsHighGround) {
+    // 600 units from the lowest collider to a platform: more height cells than Recast counts.
+    NavStage stage;
+    stage.Box("pit floor", {0, -600.5f, 0}, {4, 1, 4});
+    stage.Box("platform", {30, 0.5f, 0}, {10, 1, 10});
+    Vector3 hit;
+    EXPECT_TRUE(stage.surface.SamplePosition({30, 1, 0}, 0.5f, hit));
+    EXPECT_NEAR(hit.y, 1.0f, 0.2f);
+    EXPECT_TRUE(stage.surface.SamplePosition({0, 0, 5}, 0.5f, hit));
+}
+
+} // namespace
+} // namespace engine::nav_test
