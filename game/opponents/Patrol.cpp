@@ -192,6 +192,10 @@ engine::Routine Patrol::HitFalse() {
 }
 
 void Patrol::OnHit() {
+    // Dead already this frame (the controller goes only at its end): a second blow on the
+    // helmet or a second weapon must not count the death twice.
+    if (isDead)
+        return;
     health -= HeavyDamage;
     if (health > 0)
         return;

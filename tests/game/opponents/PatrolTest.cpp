@@ -155,6 +155,10 @@ TEST(PatrolTest, AHeadHitKillsAtAHundredAndTheDeathIsCountedOnce) {
     EXPECT_FALSE(object.GetComponent<engine::BoxCollider>()->Enabled());
     EXPECT_EQ(AnimOf(soldier).CurrentState(), "Death");
     EXPECT_TRUE(s.deathSound->GetComponent<engine::AudioSource>()->IsPlaying());
+    s.HeadHit(soldier, volume); // a second blow in the same frame
+    soldier.OnHit();
+    EXPECT_EQ(s.driver->Objectives, 1) << "one death, counted once";
+    EXPECT_EQ(soldier.health, 0);
     s.Frames(1);
     EXPECT_EQ(object.GetComponent<Patrol>(), nullptr) << "the controller goes at the end of the frame";
     object.FindChild("Head")->GetComponent<GotHit>()->OnTriggerEnter(volume);
