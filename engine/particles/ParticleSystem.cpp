@@ -95,6 +95,9 @@ void ParticleSystem::Prepare() {
 
 void ParticleSystem::Play() {
     ForEachBelow([](ParticleSystem& s) {
+        // A system on an inactive object stays idle; enabling it plays it if it plays on awake.
+        if (!s.IsActiveAndEnabled())
+            return;
         s.autoPlayPending_ = false;
         if (s.emitting_ || !s.CheckSettings())
             return;

@@ -80,7 +80,7 @@ public:
     int randomSeed = 0; // 0: a seed drawn from the engine's random source at the first birth
 
     // Starts emitting from the beginning of a cycle, unless it already emits; live particles
-    // stay. The systems on objects below play too.
+    // stay. The systems on objects below play too. Systems not active and enabled stay idle.
     void Play();
     // Stops emitting; live particles finish their lives. Below too.
     void Stop();

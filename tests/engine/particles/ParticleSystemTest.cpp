@@ -267,6 +267,14 @@ TEST(ParticleSystemTest, PlaysOnAwakeEachTimeItIsEnabled) {
     idle.playOnAwake = false;
     stage.Run(0.2f);
     EXPECT_FALSE(idle.IsPlaying());
+
+    // Played while hidden, a system stays idle; shown again it waits to be played.
+    idle.Owner().SetActive(false);
+    idle.Play();
+    EXPECT_FALSE(idle.IsPlaying());
+    idle.Owner().SetActive(true);
+    stage.Run(0.2f);
+    EXPECT_FALSE(idle.IsPlaying());
 }
 
 TEST(ParticleSystemTest, FrozenGameTimeFreezesTheParticles) {
