@@ -32,7 +32,8 @@ TEST(GunScriptTest, FiresAtMostOncePerStepAndFifteenTimesASecond) {
     EXPECT_TRUE(player_test::Near(
         gun.MuzzleFlash->GetTransform().Forward(),
         (engine::Vector3{6, 2, 8} - gun.MuzzleFlash->GetTransform().Position()).Normalized(), 1e-4f));
-    EXPECT_EQ(soldier.Owner().GetComponent<engine::AudioSource>()->clip.Get(), &s.clip) << "the gun's own source";
+    EXPECT_EQ(soldier.Owner().GetComponent<engine::AudioSource>()->clip.Get(), &s.clip)
+        << "the gun's own source";
 }
 
 } // namespace
