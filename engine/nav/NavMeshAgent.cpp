@@ -16,9 +16,9 @@ namespace engine {
 
 namespace {
 
-// How far across a point may lie from the mesh and still be snapped onto it; the mesh keeps
-// an agent's radius from walls, so points next to them are a little off it.
-constexpr float SnapAcross = 2.0f; // units
+// How far across a point may lie from the mesh and still be snapped onto it: the mesh keeps
+// an agent's radius from walls, so a player against a wall or on a crate is a little off it.
+constexpr float SnapAcross = 4.0f; // units
 // A destination that moved less than this (or than a quarter of the way still to go) keeps
 // the path and slides its end; further, a new path is searched. Chasing agents set their
 // destination every physics step, and full searches are the crowd's dearest work.
@@ -321,7 +321,7 @@ float NavMeshAgent::RemainingDistance() const {
         return Infinity;
     const dtCrowdAgent* agent = surface_->Data()->crowd->getAgent(index_);
     if (agent->targetState == DT_CROWDAGENT_TARGET_VELOCITY) // the last straight stretch
-        return Vector3::Distance(FromDt(agent->npos), destination_);
+        return Vector3::Distance(FromDt(agent->npos), approachEnd_);
     if (agent->targetState != DT_CROWDAGENT_TARGET_VALID)
         return Infinity;
     return CornerDistance();
@@ -462,9 +462,11 @@ void NavMeshAgent::Approach(float dt) {
             return;
         if (CornerDistance() > 2.0f * current_.radius + current_.speed * dt)
             return;
+        // The path's end: the destination, or the nearest reachable point to it.
+        approachEnd_ = FromDt(agent->cornerVerts);
     }
     const Vector3 position = FromDt(agent->npos);
-    const Vector3 to{destination_.x - position.x, 0.0f, destination_.z - position.z};
+    const Vector3 to{approachEnd_.x - position.x, 0.0f, approachEnd_.z - position.z};
     const float distance = to.Magnitude();
     float v = current_.speed; // the braking limit is in it already
     if (autoBraking && dt > 0.0f)
@@ -498,7 +500,7 @@ void NavMeshAgent::AfterCrowdUpdate(float dt) {
             }
         } else if (agent->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
             const Vector3 position = FromDt(agent->npos);
-            const Vector3 to = destination_ - position;
+            const Vector3 to = approachEnd_ - position;
             const Vector3 heading = FromDt(agent->targetPos);
             const bool passed = heading.x * to.x + heading.z * to.z < 0.0f;
             if (passed || to.Magnitude() <= std::max(std::max(0.0f, stoppingDistance), ArriveTolerance)) {

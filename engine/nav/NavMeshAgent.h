@@ -47,7 +47,7 @@ public:
     NavMeshAgent();
     ~NavMeshAgent() override;
 
-    // Heads for the point of the mesh nearest `target` (within 2 units across and the
+    // Heads for the point of the mesh nearest `target` (within 4 units across and the
     // agent's height up or down). False, with one warning naming the object and the point,
     // when there is none or the agent is off the mesh: it then stands still.
     bool SetDestination(Vector3 target);
@@ -108,7 +108,8 @@ private:
     int index_ = -1;      // in the surface's crowd
     Ref<Rigidbody> body_; // on the object, found when the agent joins a crowd
     Vector3 destination_;
-    Vector3 requested_; // the target of the last full path search
+    Vector3 requested_;   // the target of the last full path search
+    Vector3 approachEnd_; // where the last straight stretch ends
     bool hasPath_ = false;
     bool stopped_ = false;
     bool targetDirty_ = false; // destination_ moved since the crowd's target was set

@@ -445,3 +445,35 @@ TEST(NavMeshAgent, ADynamicBodyOnTheObjectDoesNotThrowTheAgentOff) {
 
 } // namespace
 } // namespace engine::nav_test
+
+namespace engine::nav_test {
+namespace {
+
+// A chased player is often a little off the mesh: against a wall, or standing on a crate.
+struct NearTargetCase {
+    const char* name;
+    Vector3 target;
+};
+
+class NavMeshAgentNearTargets : public testing::TestWithParam<NearTargetCase> {};
+
+// The agent walks as near as the mesh lets it: beside the crate (whose top is an island of
+// its own), up to the wall.
+TEST_P(NavMeshAgentNearTargets, AreReachedAsNearAsTheMeshGoes) {
+    NavStage stage;
+    stage.Box("crate", {6, 0.75f, 0}, {3, 1.5f, 3});
+    stage.Box("wall", {-6, 1, 0}, {1, 2, 10});
+    auto& agent = stage.Agent("soldier", {0, 0, 6});
+    ASSERT_TRUE(agent.SetDestination(GetParam().target));
+    ASSERT_TRUE(stage.RunUntil([&] { return !agent.HasPath(); }, 10.0f));
+    EXPECT_LT(Flat(agent.GetTransform().Position(), GetParam().target), 1.5f + agent.radius + 0.3f);
+    EXPECT_NEAR(agent.GetTransform().Position().y, 0.0f, 0.15f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavMeshAgentNearTargets,
+                         testing::Values(NearTargetCase{"on_a_crate", {6, 1.5f, 0}},
+                                         NearTargetCase{"against_a_wall", {-5.4f, 0, 0}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace engine::nav_test
