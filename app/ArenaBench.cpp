@@ -5,6 +5,7 @@
 #include "engine/core/FrameProfiler.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/AllocationCounter.h"
 #include "engine/scene/AssetLibrary.h"
@@ -118,6 +119,10 @@ int RunArenaBench(engine::World& world, const Modules&, const ArenaOptions& opti
     PlacePlayer(*player, 0.0);
     if (!PlaceCrates(world, *assets, options.boxes, random, error))
         return fail(error);
+    // The mesh is built with the arena, not in the first timed frame.
+    auto* surface = world.FindObjectOfType<engine::NavMeshSurface>();
+    if (!surface || !surface->HasNavMesh())
+        return fail(file.string() + ": the ground's NavMeshSurface built no navigation mesh");
     const double buildMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
 

@@ -68,11 +68,15 @@ public:
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
+        GetComponents(found);
+        return found;
+    }
+    // Appends to `out` instead: a caller that keeps `out` allocates nothing once it is large enough.
+    template <class T> void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (!c->removed_)
                 if (auto* t = dynamic_cast<T*>(c.get()))
-                    found.push_back(t);
-        return found;
+                    out.push_back(t);
     }
     // This object first, then descendants depth first; inactive ones only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -89,8 +93,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_)
             return;
-        for (T* t : GetComponents<T>())
-            out.push_back(t);
+        GetComponents(out);
         for (const auto& child : children_)
             child->GetComponentsInChildren(out, includeInactive);
     }

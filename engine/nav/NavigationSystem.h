@@ -21,6 +21,7 @@ public:
     static NavigationSystem* Of(const World& world);
 
     void OnAnimate(World& world) override;
+    ProfileSection Section() const override { return ProfileSection::Navigation; }
 
     // Surfaces enabled in the world, in the order they were enabled.
     const std::vector<NavMeshSurface*>& Surfaces() const { return surfaces_; }

@@ -24,15 +24,17 @@ Vector3 VelocityOf(const ColliderEntry& entry) {
 
 } // namespace
 
-ContactEvent ContactTracker::Report(ContactEvent::Phase phase, Touch& touch) {
+ContactEvent ContactTracker::Report(ContactEvent::Phase phase, const Touch& touch) {
     ContactEvent event;
     event.phase = phase;
     event.trigger = touch.a->trigger || touch.b->trigger;
     event.a = touch.a->component;
     event.b = touch.b->component;
     event.relativeVelocity = VelocityOf(*touch.b) - VelocityOf(*touch.a);
-    if (phase != ContactEvent::Phase::Exit && !event.trigger)
-        event.contacts = std::move(touch.points);
+    if (phase != ContactEvent::Phase::Exit && !event.trigger) {
+        event.firstPoint = touch.firstPoint;
+        event.pointCount = touch.pointCount;
+    }
     return event;
 }
 
@@ -56,32 +58,39 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<ContactEvent>&
             point.separation = p.getDistance();
             // Bullet's normal points from body1 towards body0.
             const Vector3 towards0 = FromBt(p.m_normalWorldOnB);
+            const std::size_t order = raw_.size();
             if (e0->id < e1->id) {
                 point.normal = towards0;
-                raw_.push_back({e0, e1, point});
+                raw_.push_back({e0, e1, order, point});
             } else {
                 point.normal = -towards0;
-                raw_.push_back({e1, e0, point});
+                raw_.push_back({e1, e0, order, point});
             }
         }
     }
-    std::stable_sort(raw_.begin(), raw_.end(),
-                     [](const RawPoint& x, const RawPoint& y) { return Key(x.a, x.b) < Key(y.a, y.b); });
+    // In pair order, each pair's points in manifold order (a plain sort with the order as the
+    // last key: a stable sort would want a buffer of its own every step).
+    std::sort(raw_.begin(), raw_.end(), [](const RawPoint& x, const RawPoint& y) {
+        const auto kx = Key(x.a, x.b), ky = Key(y.a, y.b);
+        return kx != ky ? kx < ky : x.order < y.order;
+    });
     current_.clear();
+    points_.clear();
     for (const RawPoint& raw : raw_) {
         if (current_.empty() || current_.back().a != raw.a || current_.back().b != raw.b)
-            current_.push_back({raw.a, raw.b, {}});
+            current_.push_back({raw.a, raw.b, points_.size(), 0});
         ContactPoint point = raw.point;
         point.thisCollider = raw.a->component;
         point.otherCollider = raw.b->component;
-        current_.back().points.push_back(point);
+        points_.push_back(point);
+        ++current_.back().pointCount;
     }
 
     // Both lists are in pair order: one merge gives exits, stays and enters. The kept
     // pairs need no points: exits carry none.
     next_.clear();
     auto keep = [&](const Touch& t) {
-        next_.push_back({t.a, t.b, {}});
+        next_.push_back({t.a, t.b, 0, 0});
     };
     std::size_t i = 0;
     std::size_t j = 0;

@@ -30,8 +30,10 @@ constexpr float kStartOverlap = 1e-4f;
 
 using Handlers = std::vector<std::pair<Ref<Component>, ContactHandler*>>;
 
-void CollectHandlers(const GameObject& object, Handlers& out) {
-    for (ContactHandler* handler : object.GetComponents<ContactHandler>())
+void CollectHandlers(const GameObject& object, std::vector<ContactHandler*>& scratch, Handlers& out) {
+    scratch.clear();
+    object.GetComponents(scratch);
+    for (ContactHandler* handler : scratch)
         if (auto* component = dynamic_cast<Component*>(handler))
             out.emplace_back(Ref<Component>(component), handler);
 }
@@ -214,7 +216,9 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 } // namespace
 
-PhysicsSystem::PhysicsSystem(World& world) : engine_(world), world_(std::make_unique<PhysicsWorld>(world)) {}
+PhysicsSystem::PhysicsSystem(World& world)
+    : engine_(world), world_(std::make_unique<PhysicsWorld>(world)), delivery_(std::make_unique<Delivery>()) {
+}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -242,12 +246,24 @@ int PhysicsSystem::ColliderCount() const {
     return static_cast<int>(world_->Colliders().size());
 }
 
-void PhysicsSystem::OnPhysicsStep(World& world, float step) {
+// The buffers of the report delivery, kept from step to step so that a steady scene
+// allocates nothing. Reports go out one by one and handlers cannot start a step, so one
+// set serves every report.
+struct PhysicsSystem::Delivery {
     std::vector<ContactEvent> events;
-    world_->Step(step, events);
-    if (events.empty())
+    Handlers handlers;
+    std::vector<ContactHandler*> found;
+    Collision collision;
+};
+
+void PhysicsSystem::OnPhysicsStep(World& world, float step) {
+    Delivery& d = *delivery_;
+    d.events.clear();
+    world_->Step(step, d.events);
+    if (d.events.empty())
         return;
     ProfileScope scope(world.Profiler(), ProfileSection::ContactCallbacks);
+    const std::vector<ContactPoint>& points = world_->ContactPoints();
 
     // One side of one report: to the handlers on the receiving objects, while both
     // colliders are still in the world.
@@ -257,23 +273,28 @@ void PhysicsSystem::OnPhysicsStep(World& world, float step) {
         Collider* other = otherRef.Get();
         if (!Live(self, other))
             return;
-        Handlers handlers;
+        Handlers& handlers = d.handlers;
+        handlers.clear();
         Rigidbody* body = self->AttachedRigidbody();
         if (event.trigger) {
-            CollectHandlers(self->Owner(), handlers);
+            CollectHandlers(self->Owner(), d.found, handlers);
             if (body && &body->Owner() != &self->Owner())
-                CollectHandlers(body->Owner(), handlers);
+                CollectHandlers(body->Owner(), d.found, handlers);
         } else {
-            CollectHandlers(body ? body->Owner() : self->Owner(), handlers);
+            CollectHandlers(body ? body->Owner() : self->Owner(), d.found, handlers);
         }
-        Collision collision;
+        if (handlers.empty())
+            return; // nobody listens on this side
+        Collision& collision = d.collision;
+        collision.contacts.clear();
         if (!event.trigger) {
             collision.collider = other;
             collision.rigidbody = other->AttachedRigidbody();
             collision.gameObject = &other->Owner();
             collision.thisCollider = self;
             collision.relativeVelocity = mirrored ? -event.relativeVelocity : event.relativeVelocity;
-            collision.contacts = event.contacts;
+            const auto first = points.begin() + static_cast<std::ptrdiff_t>(event.firstPoint);
+            collision.contacts.assign(first, first + static_cast<std::ptrdiff_t>(event.pointCount));
             if (mirrored)
                 for (ContactPoint& p : collision.contacts) {
                     p.normal = -p.normal;
@@ -281,11 +302,12 @@ void PhysicsSystem::OnPhysicsStep(World& world, float step) {
                 }
         }
         const char* what = PhaseName(event.phase, event.trigger);
-        for (auto& [ref, handler] : handlers) {
-            if (!ref || !Live(selfRef.Get(), otherRef.Get()))
+        // By index: the list is refilled for the next report only.
+        for (std::size_t i = 0; i < handlers.size(); ++i) {
+            if (!handlers[i].first || !Live(selfRef.Get(), otherRef.Get()))
                 continue;
-            ContactHandler* h = handler;
-            world.Guard(ref.Get(), what, [&] {
+            ContactHandler* h = handlers[i].second;
+            world.Guard(handlers[i].first.Get(), what, [&] {
                 switch (event.phase) {
                 case ContactEvent::Phase::Enter:
                     event.trigger ? h->OnTriggerEnter(*other) : h->OnCollisionEnter(collision);
@@ -301,7 +323,7 @@ void PhysicsSystem::OnPhysicsStep(World& world, float step) {
         }
     };
     for (bool triggers : {true, false})
-        for (const ContactEvent& event : events)
+        for (const ContactEvent& event : d.events)
             if (event.trigger == triggers) {
                 deliver(event, event.a, event.b, false);
                 deliver(event, event.b, event.a, true);

@@ -69,8 +69,11 @@ public:
     physics_detail::PhysicsWorld& Internal() { return *world_; }
 
 private:
+    struct Delivery;
+
     World& engine_;
     std::unique_ptr<physics_detail::PhysicsWorld> world_;
+    std::unique_ptr<Delivery> delivery_;
 };
 
 } // namespace engine

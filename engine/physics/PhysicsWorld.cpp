@@ -415,6 +415,10 @@ void PhysicsWorld::Configure(BodyEntry& entry) {
         const btVector3 half = (high - low) * 0.5f;
         ccdRadius = std::max<btScalar>(0, std::min({half.x(), half.y(), half.z()}));
     }
+    // Bullet sweeps convex shapes only: a body made of a compound never swept, and one
+    // colliding through its single shape keeps that behaviour.
+    if (body.getCollisionShape() != entry.compound.get())
+        ccdRadius = 0;
     body.setCcdMotionThreshold(ccdRadius);
     body.setCcdSweptSphereRadius(ccdRadius * 0.9f);
     dynamics_->addRigidBody(&body, kGroup, kMask);
@@ -434,7 +438,15 @@ void PhysicsWorld::Rebuild(BodyEntry& entry) {
         entry.parts[i]->childIndex = static_cast<int>(i);
         compound->addChildShape(entry.parts[i]->local, entry.parts[i]->shape.get());
     }
-    entry.body->setCollisionShape(compound.get());
+    // A body of one box on its own object, centred on it, collides through that shape
+    // itself: Bullet's compound pairs cost several times a plain pair. The compound stays
+    // for the mass properties and the bounds, which it computes the same way for both.
+    const bool single = entry.parts.size() == 1 &&
+                        entry.parts.front()->shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                        &entry.parts.front()->component->Owner() == &entry.component->Owner() &&
+                        SamePose(entry.parts.front()->local, btTransform::getIdentity());
+    entry.body->setCollisionShape(single ? entry.parts.front()->shape.get()
+                                         : static_cast<btCollisionShape*>(compound.get()));
     entry.compound = std::move(compound);
     Configure(entry);
 }

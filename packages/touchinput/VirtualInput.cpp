@@ -22,27 +22,43 @@ VirtualInput::VirtualInput(const engine::Input* keys) : keys_(keys) {
                   {"g", "Tow", 1.0f},      {"f", "Fire2", 1.0f},          {"l", "Power", 1.0f}};
 }
 
+namespace {
+
+// The entry for `key`, made on first use only: later frames find it without allocating.
+template <class Map> typename Map::mapped_type& Entry(Map& map, std::string_view key) {
+    auto it = map.find(key);
+    if (it == map.end())
+        it = map.emplace(std::string(key), typename Map::mapped_type{}).first;
+    return it->second;
+}
+
+template <class Map> void EraseKey(Map& map, std::string_view key) {
+    if (auto it = map.find(key); it != map.end())
+        map.erase(it);
+}
+
+} // namespace
+
 VirtualInput::Axis& VirtualInput::AxisNamed(std::string_view name) {
-    return axes_[std::string(name)];
+    return Entry(axes_, name);
 }
 VirtualInput::Button& VirtualInput::ButtonNamed(std::string_view name) {
-    return buttons_[std::string(name)];
+    return Entry(buttons_, name);
 }
 
 void VirtualInput::SetAxis(std::string_view source, std::string_view axis, float value) {
-    AxisNamed(axis).sources[std::string(source)] = std::clamp(value, -1.0f, 1.0f);
+    Entry(AxisNamed(axis).sources, source) = std::clamp(value, -1.0f, 1.0f);
 }
 
 void VirtualInput::SetButton(std::string_view source, std::string_view button, bool held) {
-    ButtonNamed(button).sources[std::string(source)] = held;
+    Entry(ButtonNamed(button).sources, source) = held;
 }
 
 void VirtualInput::ReleaseAll(std::string_view source) {
-    const std::string key(source);
     for (auto& [name, axis] : axes_)
-        axis.sources.erase(key);
+        EraseKey(axis.sources, source);
     for (auto& [name, button] : buttons_)
-        button.sources.erase(key);
+        EraseKey(button.sources, source);
 }
 
 void VirtualInput::SetAxisSettings(std::string_view axis, AxisSettings settings) {
@@ -50,46 +66,58 @@ void VirtualInput::SetAxisSettings(std::string_view axis, AxisSettings settings)
 }
 
 float VirtualInput::GetAxisRaw(std::string_view axis) const {
-    auto it = axes_.find(std::string(axis));
+    auto it = axes_.find(axis);
     return it == axes_.end() ? 0.0f : it->second.raw;
 }
 
 float VirtualInput::GetAxis(std::string_view axis) const {
-    auto it = axes_.find(std::string(axis));
+    auto it = axes_.find(axis);
     return it == axes_.end() ? 0.0f : it->second.smoothed;
 }
 
 bool VirtualInput::GetButton(std::string_view button) const {
-    auto it = buttons_.find(std::string(button));
+    auto it = buttons_.find(button);
     return it != buttons_.end() && it->second.held;
 }
 
 bool VirtualInput::GetButtonDown(std::string_view button) const {
-    auto it = buttons_.find(std::string(button));
+    auto it = buttons_.find(button);
     return it != buttons_.end() && it->second.down;
 }
 
 bool VirtualInput::GetButtonUp(std::string_view button) const {
-    auto it = buttons_.find(std::string(button));
+    auto it = buttons_.find(button);
     return it != buttons_.end() && it->second.up;
 }
 
 void VirtualInput::ReadKeyboard() {
     if (!keys_)
         return;
-    std::unordered_map<std::string, float> axisValues;
-    for (const auto& b : axisKeys) {
-        float& v = axisValues[b.name];
-        if (keys_->GetKey(b.key))
-            v = std::clamp(v + b.value, -1.0f, 1.0f);
+    // Each name once, at its first binding, from all of its keys: a handful of bindings, so
+    // the scan beats building maps every frame.
+    auto firstOf = [](const std::vector<KeyBinding>& bindings, std::size_t i) {
+        for (std::size_t j = 0; j < i; ++j)
+            if (bindings[j].name == bindings[i].name)
+                return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < axisKeys.size(); ++i) {
+        if (!firstOf(axisKeys, i))
+            continue;
+        float v = 0.0f;
+        for (std::size_t j = i; j < axisKeys.size(); ++j)
+            if (axisKeys[j].name == axisKeys[i].name && keys_->GetKey(axisKeys[j].key))
+                v = std::clamp(v + axisKeys[j].value, -1.0f, 1.0f);
+        SetAxis(KeyboardSource, axisKeys[i].name, v);
     }
-    for (const auto& [name, value] : axisValues)
-        SetAxis(KeyboardSource, name, value);
-    std::unordered_map<std::string, bool> buttonValues;
-    for (const auto& b : buttonKeys)
-        buttonValues[b.name] = buttonValues[b.name] || keys_->GetKey(b.key);
-    for (const auto& [name, held] : buttonValues)
-        SetButton(KeyboardSource, name, held);
+    for (std::size_t i = 0; i < buttonKeys.size(); ++i) {
+        if (!firstOf(buttonKeys, i))
+            continue;
+        bool held = false;
+        for (std::size_t j = i; j < buttonKeys.size() && !held; ++j)
+            held = buttonKeys[j].name == buttonKeys[i].name && keys_->GetKey(buttonKeys[j].key);
+        SetButton(KeyboardSource, buttonKeys[i].name, held);
+    }
 }
 
 void VirtualInput::OnInput(engine::World& world) {

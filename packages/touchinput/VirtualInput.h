@@ -2,6 +2,7 @@
 
 #include "engine/core/System.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,12 +61,12 @@ public:
 private:
     struct Axis {
         AxisSettings settings;
-        std::unordered_map<std::string, float> sources;
+        std::map<std::string, float, std::less<>> sources;
         float raw = 0.0f;
         float smoothed = 0.0f;
     };
     struct Button {
-        std::unordered_map<std::string, bool> sources;
+        std::map<std::string, bool, std::less<>> sources;
         bool held = false;
         bool down = false;
         bool up = false;
@@ -76,8 +77,9 @@ private:
     void ReadKeyboard();
 
     const engine::Input* keys_;
-    std::unordered_map<std::string, Axis> axes_;
-    std::unordered_map<std::string, Button> buttons_;
+    // Ordered with transparent keys: a lookup by name allocates nothing.
+    std::map<std::string, Axis, std::less<>> axes_;
+    std::map<std::string, Button, std::less<>> buttons_;
 };
 
 } // namespace touchinput

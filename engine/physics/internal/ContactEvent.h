@@ -4,7 +4,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/ContactPoint.h"
 
-#include <vector>
+#include <cstddef>
 
 namespace engine {
 class Collider;
@@ -20,8 +20,11 @@ struct ContactEvent {
     bool trigger = false;
     Ref<Collider> a;
     Ref<Collider> b;
-    Vector3 relativeVelocity;           // b's velocity relative to a's at the start of the step
-    std::vector<ContactPoint> contacts; // normals point towards a
+    Vector3 relativeVelocity; // b's velocity relative to a's at the start of the step
+    // The step's points of the pair in ContactTracker::Points(), normals towards a; none in
+    // exits and trigger reports.
+    std::size_t firstPoint = 0;
+    std::size_t pointCount = 0;
 };
 
 } // namespace engine::physics_detail

@@ -19,22 +19,28 @@ public:
     // Drops every pair of a collider leaving the world, without reports.
     void Forget(const ColliderEntry& entry);
     std::size_t PairCount() const { return previous_.size(); }
+    // The points of the last Update's reports (ContactEvent::firstPoint, pointCount).
+    const std::vector<ContactPoint>& Points() const { return points_; }
 
 private:
     struct Touch {
         ColliderEntry* a = nullptr; // a->id < b->id
         ColliderEntry* b = nullptr;
-        std::vector<ContactPoint> points; // this step's, normals towards a; none in kept pairs
+        std::size_t firstPoint = 0; // this step's in points_, normals towards a; none in kept pairs
+        std::size_t pointCount = 0;
     };
     struct RawPoint {
         ColliderEntry* a = nullptr;
         ColliderEntry* b = nullptr;
+        std::size_t order = 0; // keeps the manifolds' order within a pair
         ContactPoint point;
     };
 
-    static ContactEvent Report(ContactEvent::Phase phase, Touch& touch); // takes the points
+    static ContactEvent Report(ContactEvent::Phase phase, const Touch& touch);
 
+    // Every buffer is kept from step to step, so a steady scene allocates nothing here.
     std::vector<RawPoint> raw_;
+    std::vector<ContactPoint> points_;
     std::vector<Touch> current_;
     std::vector<Touch> previous_;
     std::vector<Touch> next_;

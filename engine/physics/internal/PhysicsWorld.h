@@ -50,6 +50,9 @@ public:
     // One simulation step of `dt` seconds with the pose sync around it; appends the reports.
     void Step(float dt, std::vector<ContactEvent>& events);
 
+    // The points the last Step's reports refer to.
+    const std::vector<ContactPoint>& ContactPoints() const { return contacts_.Points(); }
+
     // Whether `point` (world) lies inside the collider's shape; meshes contain nothing.
     bool Contains(const ColliderEntry& entry, const btVector3& point) const;
     // A layer mask lets the collider pass.
