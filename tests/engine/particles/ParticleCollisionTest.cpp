@@ -201,17 +201,29 @@ TEST(ParticleCollisionTest, LocalParticlesCollideWhereTheyAreInTheWorld) {
     EXPECT_NEAR(range.gun.CollisionEvents()[0].intersection.z, 4.5f, 1e-3f);
 }
 
-// Records the order of the frame: its own callbacks and the particle reports.
+// Records the order of the frame: its own callbacks, a timed sequence, a delayed call and
+// the particle reports.
 class FrameProbe : public Component, public ParticleCollisionHandler {
 public:
+    Routine Sequence() {
+        for (;;) {
+            co_await NextFrame();
+            if (fire)
+                log->push_back("sequence");
+        }
+    }
     void Update() override {
         log->push_back("update");
         if (fire) {
             system->Emit(1);
-            fire = false;
+            Invoke(
+                "call", [this] { log->push_back("delayed call"); }, 0.0f);
         }
     }
-    void LateUpdate() override { log->push_back("late " + std::to_string(system->CollisionEvents().size())); }
+    void LateUpdate() override {
+        log->push_back("late " + std::to_string(system->CollisionEvents().size()));
+        fire = false;
+    }
     void OnParticleCollision(GameObject&) override { log->push_back("collision"); }
 
     std::vector<std::string>* log = nullptr;
@@ -229,12 +241,14 @@ TEST(ParticleCollisionTest, ParticlesMoveAndReportAfterFrameCallbacksAndBeforeLa
     auto& probe = gun.Owner().AddComponent<FrameProbe>();
     probe.log = &log;
     probe.system = &gun;
+    probe.StartCoroutine(probe.Sequence());
     stage.Frames(1);
     log.clear();
     probe.fire = true;
     stage.Frames(1);
-    // Emitted in the frame callback, it crosses z = 0.5 in the same frame's particle pass.
-    EXPECT_THAT(log, ElementsAre("update", "collision", "late 1"));
+    // Emitted in the frame callback, it crosses z = 0.5 in the same frame's particle pass,
+    // which comes after the delayed calls and the timed sequences, before the late callbacks.
+    EXPECT_THAT(log, ElementsAre("update", "delayed call", "sequence", "collision", "late 1"));
 }
 
 TEST(ParticleCollisionTest, AHandlerMayStopClearOrDestroyTheSystem) {
