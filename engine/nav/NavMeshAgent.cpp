@@ -29,6 +29,8 @@ constexpr float ArriveTolerance = 0.05f; // units
 // A transform moved further than this by someone else (game code, a teleport, a truck's
 // push) places the agent there; less (a dynamic body settling on its collider) is undone.
 constexpr float ExternalMove = 0.1f; // units
+// The sine of the angle within which an agent counts as facing its way (0.1 degrees).
+constexpr float TurnTolerance = 1.745e-3f;
 // Slower than this the agent keeps its heading.
 constexpr float TurnSpeed = 0.1f; // units/s
 
@@ -529,8 +531,15 @@ void NavMeshAgent::WritePose(Vector3 position, float dt) {
     const Vector3 flat{velocity.x, 0.0f, velocity.z};
     if (flat.SqrMagnitude() < TurnSpeed * TurnSpeed || !(angularSpeed > 0.0f))
         return;
+    const Quaternion rotation = transform.Rotation();
+    const Vector3 forward = rotation * Vector3::Forward();
+    const Vector3 way = flat / flat.Magnitude();
+    // Already upright and facing its way within a tenth of a degree: most frames of a walk.
+    if (std::fabs(forward.y) < TurnTolerance && Vector3::Dot(forward, way) > 0.0f &&
+        std::fabs(forward.z * way.x - forward.x * way.z) < TurnTolerance)
+        return;
     const Quaternion facing = Quaternion::LookRotation(flat);
-    transform.SetRotation(Quaternion::RotateTowards(transform.Rotation(), facing, angularSpeed * dt));
+    transform.SetRotation(Quaternion::RotateTowards(rotation, facing, angularSpeed * dt));
 }
 
 } // namespace engine
