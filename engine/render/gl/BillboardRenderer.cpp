@@ -59,8 +59,8 @@ void BillboardRenderer::Gather(World& world) {
 }
 
 int BillboardRenderer::Draw(const glm::mat4& viewProjection, const glm::vec3& eye, const glm::vec3& right,
-                            const glm::vec3& up, const glm::vec3& forward, int cullingMask, int& sprites,
-                            int& stateChanges) {
+                            const glm::vec3& up, const glm::vec3& forward, int cullingMask,
+                            const glm::vec3& fogColor, float fogDensity, int& sprites, int& stateChanges) {
     view_.clear();
     for (const BillboardBatch& b : batches_)
         if (b.layer >= 0 && b.layer < 32 && (cullingMask & (1 << b.layer)) != 0)
@@ -103,6 +103,8 @@ int BillboardRenderer::Draw(const glm::mat4& viewProjection, const glm::vec3& ey
     program_.Set("uCameraPosition", eye);
     program_.Set("uCameraRight", right);
     program_.Set("uCameraUp", up);
+    program_.Set("uFogColor", fogColor);
+    program_.Set("uFogDensity", fogDensity);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -123,6 +125,7 @@ int BillboardRenderer::Draw(const glm::mat4& viewProjection, const glm::vec3& ey
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             else
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            program_.Set("uAdditive", e.batch.blend == BillboardBlend::Additive ? 1 : 0);
             blend = b;
             ++stateChanges;
         }

@@ -541,9 +541,9 @@ void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun
         glDisable(GL_BLEND);
     }
     const Transform& eye = camera.GetTransform();
-    stats.drawCalls +=
-        billboards->Draw(viewProjection, Vec(eye.Position()), Vec(eye.Right()), Vec(eye.Up()),
-                         Vec(eye.Forward()), camera.cullingMask, stats.sprites, stats.stateChanges);
+    stats.drawCalls += billboards->Draw(
+        viewProjection, Vec(eye.Position()), Vec(eye.Right()), Vec(eye.Up()), Vec(eye.Forward()),
+        camera.cullingMask, fogColor, std::max(settings.fogDensity, 0.0f), stats.sprites, stats.stateChanges);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     (void)world;

@@ -171,9 +171,11 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 uniform int uStretch;
+uniform float uFogDensity;
 
 out vec3 vShape;
 out vec4 vColor;
+out float vFog;
 
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
@@ -200,6 +202,8 @@ void main() {
         vShape = vec3(corner, 0.0);
     }
     vColor = aColor;
+    float distance = length(uCameraPosition - centre) * uFogDensity;
+    vFog = 1.0 - exp(-distance * distance); // as the meshes' fog, at the sprite's centre
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -207,8 +211,11 @@ void main() {
 const char* const BillboardFragment = R"(
 in vec3 vShape; // x across, -1..1; y along, in half widths from the middle; z the straight part's half length
 in vec4 vColor;
+in float vFog;
 
 uniform int uStretch;
+uniform int uAdditive;
+uniform vec3 uFogColor;
 
 out vec4 fragColor;
 
@@ -220,7 +227,9 @@ void main() {
         coverage *= mix(0.3, 1.0, clamp(vShape.y / (vShape.z + 1.0) * 0.5 + 0.5, 0.0, 1.0)); // brightest at the head
     if (coverage <= 0.0)
         discard;
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    // Fog hides a far sprite as it hides the meshes: light fades out, covering sprites take its colour.
+    vec3 colour = uAdditive == 1 ? vColor.rgb * (1.0 - vFog) : mix(vColor.rgb, uFogColor, vFog);
+    fragColor = vec4(colour, vColor.a * coverage);
 }
 )";
 

@@ -47,8 +47,7 @@ struct Probe {
     }
 };
 
-TEST(DisplayWindow, ParticlesDrawWhereTheyAreInOneCallPerSystem) {
-    REQUIRE_DISPLAY();
+void ExpectParticlesDrawn(GraphicsApi api, const char* shot) {
     DisplayScene scene;
     scene.world.AddSystem(std::make_unique<ParticleSimulation>());
     scene.Build();
@@ -62,8 +61,12 @@ TEST(DisplayWindow, ParticlesDrawWhereTheyAreInOneCallPerSystem) {
     tracers.lengthScale = 0.0f;
     tracers.speedScale = 2000.0f; // 2 units long
     tracers.GetTransform().LookAt(tracerHead + Vector3::Right());
-    if (!scene.Open())
+    if (!scene.Open(api))
         return;
+    if (api == GraphicsApi::Es) {
+        EXPECT_NE(scene.window->Description().find("OpenGL ES"), std::string::npos)
+            << scene.window->Description();
+    }
     Probe probe{scene};
     scene.Frames(1);
     const PixelBuffer before = probe.Pixels();
@@ -76,8 +79,7 @@ TEST(DisplayWindow, ParticlesDrawWhereTheyAreInOneCallPerSystem) {
     scene.Frames(1);
     const PixelBuffer after = probe.Pixels();
     std::string error;
-    EXPECT_TRUE(scene.render.SaveScreenshot(
-        std::filesystem::path(IRONSHIFT_TEST_OUTPUT_DIR) / "particles.png", error))
+    EXPECT_TRUE(scene.render.SaveScreenshot(std::filesystem::path(IRONSHIFT_TEST_OUTPUT_DIR) / shot, error))
         << error;
     const Color green = probe.At(after, greenAt);
     EXPECT_GT(green.g, 0.8f) << green;
@@ -101,6 +103,16 @@ TEST(DisplayWindow, ParticlesDrawWhereTheyAreInOneCallPerSystem) {
     scene.Frames(1);
     EXPECT_EQ(probe.Stats().sprites, 0);
     EXPECT_NEAR(probe.At(probe.Pixels(), greenAt).g, sky.g, 0.05f);
+}
+
+TEST(DisplayWindow, ParticlesDrawWhereTheyAreInOneCallPerSystem) {
+    REQUIRE_DISPLAY();
+    ExpectParticlesDrawn(GraphicsApi::Auto, "particles.png");
+}
+
+TEST(DisplayWindow, ParticlesDrawTheSameWithOpenGlEs) {
+    REQUIRE_DISPLAY();
+    ExpectParticlesDrawn(GraphicsApi::Es, "particles-es.png");
 }
 
 TEST(DisplayWindow, SeeThroughSpritesBlendFarToNear) {

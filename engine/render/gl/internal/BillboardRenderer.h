@@ -32,7 +32,8 @@ public:
     // Returns the draw calls made; adds the sprites drawn to `sprites` and the device state
     // switched to `stateChanges`.
     int Draw(const glm::mat4& viewProjection, const glm::vec3& eye, const glm::vec3& right,
-             const glm::vec3& up, const glm::vec3& forward, int cullingMask, int& sprites, int& stateChanges);
+             const glm::vec3& up, const glm::vec3& forward, int cullingMask, const glm::vec3& fogColor,
+             float fogDensity, int& sprites, int& stateChanges);
 
 private:
     struct Entry {
