@@ -103,6 +103,8 @@ public:
 
     // The record of the level in play, or null when Current names none.
     const Level_Data* CurrentLevelData() const;
+    // The instruction panel has been answered and the vehicle put in play.
+    bool PlayerPlaced() const { return playerPlaced_; }
 
 private:
     void ActivateLevel();

@@ -5,6 +5,7 @@
 #include "game/level/GameTutorial.h"
 #include "game/level/LevelArchitecture.h"
 #include "game/level/LevelManager.h"
+#include "game/level/ObjectiveCounter.h"
 #include "game/level/PanelSwitch.h"
 #include "game/level/TutorialZone.h"
 #include "game/level/TypeWriterEffect.h"
@@ -15,6 +16,7 @@ void RegisterLevelTypes(engine::World& world) {
     world.Types().Add<TypeWriterEffect>();
     world.Types().Add<GameTutorial>();
     world.Types().Add<PanelSwitch>();
+    world.Types().Add<ObjectiveCounter>();
     world.Types().Add<TutorialZone>();
     world.Types().Add<DamageZone>();
 }

@@ -1,0 +1,63 @@
+#include "game/level/ObjectiveCounter.h"
+
+#include "tests/game/level/LevelStage.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using level_test::LevelStage;
+
+struct LineCase {
+    int objectives;
+    int left;
+    std::string line;
+};
+
+TEST(ObjectiveCounterTest, TheLineCountsWhatIsDoneOutOfTheLevelsObjectives) {
+    const LineCase cases[] = {
+        {5, 5, "Soldiers 0/5"},
+        {5, 3, "Soldiers 2/5"},
+        {5, 0, "Soldiers 5/5"},
+        // A tow level's last delivery sets the count left to 0 at once; a count left below 0
+        // (two hits in one step) still reads as all done, never more.
+        {3, -1, "Soldiers 3/3"},
+        {3, 7, "Soldiers 0/3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ObjectiveCounter::Line("Soldiers", c.objectives, c.left), c.line)
+            << c.objectives << " objectives, " << c.left << " left";
+}
+
+TEST(ObjectiveCounterTest, ShowsOnceThePlayerIsPlacedAndFollowsTheCount) {
+    LevelStage stage({{.objective = 1}, {.objective = 3}});
+    auto& hud = stage.world.CreateObject("ObjectiveText");
+    auto& counter = stage.world.CreateObject("Hud").AddComponent<ObjectiveCounter>();
+    counter.label = &hud.AddComponent<engine::Text>();
+    counter.kinds = {"Tutorial", "Turrets"};
+
+    LevelManager& driver = stage.Play(2);
+    stage.Step();
+    EXPECT_FALSE(hud.ActiveSelf()) << "nothing under the instruction panel";
+    driver.HideInstruction();
+    stage.Step();
+    EXPECT_TRUE(hud.ActiveSelf());
+    EXPECT_EQ(counter.label->text, "Turrets 0/3");
+    driver.Objectives -= 1;
+    stage.Step();
+    EXPECT_EQ(counter.label->text, "Turrets 1/3");
+}
+
+TEST(ObjectiveCounterTest, ALevelWithoutAKindHasNoLine) {
+    LevelStage stage({{.objective = 2}, {.objective = 2}});
+    auto& hud = stage.world.CreateObject("ObjectiveText");
+    auto& counter = stage.world.CreateObject("Hud").AddComponent<ObjectiveCounter>();
+    counter.label = &hud.AddComponent<engine::Text>();
+    counter.kinds = {"Soldiers"}; // level 2 has none
+    stage.Drive(2);
+    stage.Step();
+    EXPECT_FALSE(hud.ActiveSelf());
+}
+
+} // namespace
