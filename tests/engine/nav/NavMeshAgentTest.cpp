@@ -185,6 +185,20 @@ TEST(NavMeshAgent, WithoutASurfaceInTheWorldItStandsStill) {
     EXPECT_EQ(said, 1);
 }
 
+TEST(NavMeshAgent, WithoutANavigationSystemItStandsStillAndSaysSo) {
+    World world;
+    GameObject& soldier = world.CreateObject("soldier");
+    auto& agent = soldier.AddComponent<NavMeshAgent>();
+    GameObject& level = world.CreateObject("level");
+    level.AddComponent<NavMeshSurface>();
+    EXPECT_FALSE(agent.SetDestination({3, 0, 0}));
+    EXPECT_FALSE(agent.Warp({3, 0, 0}));
+    world.Frame(Frame);
+    EXPECT_EQ(soldier.GetTransform().Position(), Vector3{});
+    EXPECT_TRUE(world.Log().Contains("NavMeshAgent on 'soldier' stands still: the world has no navigation system"));
+    EXPECT_TRUE(world.Log().Contains("NavMeshSurface on 'level' has no effect: the world has no navigation system"));
+}
+
 TEST(NavMeshAgent, WarpJumpsToTheSnappedPointAndDropsThePath) {
     NavStage stage;
     auto& agent = stage.Agent("soldier", {0, 0, 0});
