@@ -34,6 +34,7 @@ template <class F> void ParticleSystem::ForEachBelow(F&& f) {
 }
 
 void ParticleSystem::OnEnable() {
+    physics_ = PhysicsSystem::Of(GetWorld());
     simulation_ = ParticleSimulation::Of(GetWorld());
     if (!simulation_) {
         if (!warnedNoSimulation_)
@@ -43,7 +44,6 @@ void ParticleSystem::OnEnable() {
         return;
     }
     simulation_->Add(*this);
-    physics_ = PhysicsSystem::Of(GetWorld());
     // Played at the first move, so settings made in code right after the component was
     // added count.
     autoPlayPending_ = true;
@@ -62,22 +62,27 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Start() {
     CheckSettings();
+    if (collision.enabled && !physics_ && !warnedNoPhysics_) {
+        GetWorld().Log().Warning("ParticleSystem on '" + Owner().Name() +
+                                 "': its particles collide with nothing, the world has no physics system");
+        warnedNoPhysics_ = true;
+    }
 }
 
 bool ParticleSystem::CheckSettings() {
     const std::vector<std::string> problems = Problems();
-    settingsOk_ = problems.empty();
+    const bool sound = problems.empty();
     std::string text;
     for (const auto& p : problems)
         text += p + "\n";
-    if (!settingsOk_ && text != reported_) {
+    if (!sound && text != reported_) {
         const std::string where = "ParticleSystem on '" + Owner().Name() + "'" +
                                   (Owner().FileId().empty() ? "" : " (id \"" + Owner().FileId() + "\")");
         for (const auto& p : problems)
             GetWorld().Log().Warning(where + ", field " + p + "; the system emits nothing");
     }
     reported_ = std::move(text);
-    return settingsOk_;
+    return sound;
 }
 
 void ParticleSystem::Prepare() {

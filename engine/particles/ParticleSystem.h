@@ -123,10 +123,10 @@ private:
 
     // The system's pose this frame and what follows from it.
     struct Pose {
-        Vector3 origin;      // world
-        Quaternion rotation; // world
-        Vector3 previousOrigin;
-        Vector3 gravity; // simulation space, units/s^2
+        Vector3 origin;         // world
+        Quaternion rotation;    // world
+        Vector3 previousOrigin; // world, where it stood at the end of the last frame
+        Vector3 gravity;        // simulation space, units/s^2
         bool local = true;
     };
 
@@ -153,7 +153,6 @@ private:
     bool emitting_ = false;
     bool freshCycle_ = false; // the cycle has just begun: a burst at its very start is due
     bool autoPlayPending_ = false;
-    bool settingsOk_ = false;
     bool warnedNoPhysics_ = false;
     bool warnedNoSimulation_ = false;
     float cycleTime_ = 0.0f;

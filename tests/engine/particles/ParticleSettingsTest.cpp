@@ -113,6 +113,29 @@ TEST(ParticleSettingsTest, BrokenSystemsAreNamedAtLoadAndTheRestOfTheLevelRuns) 
     EXPECT_EQ(later, warnings) << "each problem is named once, not every frame";
 }
 
+TEST(ParticleSettingsTest, AWorldWithoutTheModulesTheSystemNeedsIsNamedOnce) {
+    World world;
+    auto& lonely = world.CreateObject("Lonely").AddComponent<ParticleSystem>();
+    lonely.shape.type = ParticleShapeType::Point;
+    world.Frame(Frame);
+    world.Frame(Frame);
+    EXPECT_TRUE(world.Log().Contains(
+        "ParticleSystem on 'Lonely' stands still: the world has no particle simulation"));
+
+    world.AddSystem(std::make_unique<ParticleSimulation>());
+    auto& blind = world.CreateObject("Blind").AddComponent<ParticleSystem>();
+    blind.shape.type = ParticleShapeType::Point;
+    blind.collision.enabled = true;
+    world.Frame(Frame);
+    world.Frame(Frame);
+    EXPECT_TRUE(world.Log().Contains("ParticleSystem on 'Blind': its particles collide with nothing"));
+    EXPECT_TRUE(blind.IsPlaying()) << "it still plays";
+    int lines = 0;
+    for (const auto& line : world.Log().Lines())
+        lines += line.text.find("collide with nothing") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+}
+
 struct ProblemCase {
     const char* name;
     std::function<void(ParticleSystem&)> spoil;
