@@ -12,6 +12,8 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/Template.h"
 #include "engine/window/Window.h"
+#include "game/opponents/Patrol.h"
+#include "game/opponents/TurretsAI.h"
 
 #include <chrono>
 #include <cmath>
@@ -38,7 +40,118 @@ constexpr float CrateSize = 1.0f;
 // explosions have come and gone by then.
 constexpr std::int64_t SettleFrames = 300;
 
+// Soldiers and turrets stand anywhere on the ground but its last few units.
+constexpr float SpawnExtent = 90.0f; // units from the centre along x and z
+// A soldier's patrol: the corners of a square of this side about where it starts.
+constexpr float PatrolSquare = 5.0f;
+constexpr float ChaseDistance = 15.0f; // a patrolling soldier chases a player nearer than this
+constexpr float GiveUpDistance = 25.0f;
+constexpr float AttackDistance = 3.0f;
+// Turrets: range 30 (the game compares squared distances), a missile every second, missiles
+// at 20 units/s (the push is applied for one 0.02 s step) that last 3 s.
+constexpr float TurretRangeSquared = 30.0f * 30.0f;
+constexpr float TurretDelay = 1.0f;
+constexpr float MissileSpeed = 20.0f / 0.02f;
+constexpr float MissileLife = 3.0f;
+
 constexpr const char* CrateTemplate = "Crate";
+constexpr const char* SoldierTemplate = "Soldier";
+constexpr const char* TurretTemplate = "Turret";
+constexpr const char* MissileTemplate = "Missile";
+constexpr const char* ArenaMissileTemplate = "ArenaMissile";
+
+engine::Vector3 OnGround(engine::Random& random) {
+    return {random.Range(-SpawnExtent, SpawnExtent), 0.0f, random.Range(-SpawnExtent, SpawnExtent)};
+}
+
+const engine::Template* Needed(const engine::AssetLibrary& assets, const char* name, const char* flag,
+                               std::string& error) {
+    const auto* found = assets.Find<engine::Template>(name);
+    if (!found)
+        error = std::string(flag) + ": the template '" + name + "' is missing from content/prefabs";
+    return found;
+}
+
+bool PlaceSoldiers(engine::World& world, const engine::AssetLibrary& assets, int count,
+                   engine::Random& random, std::string& error) {
+    if (count == 0)
+        return true;
+    const engine::Template* soldier = Needed(assets, SoldierTemplate, "--soldiers", error);
+    if (!soldier)
+        return false;
+    engine::GameObject& waypoints = world.CreateObject("Waypoints");
+    const float h = PatrolSquare * 0.5f;
+    const engine::Vector3 corners[4] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
+    for (int i = 0; i < count; ++i) {
+        const engine::Vector3 start = OnGround(random);
+        engine::GameObject& object =
+            engine::Instantiate(world, *soldier, start, engine::Quaternion::Identity());
+        auto* patrol = object.GetComponent<Patrol>();
+        if (!patrol) {
+            error = std::string("--soldiers: the template '") + SoldierTemplate + "' has no Patrol";
+            return false;
+        }
+        patrol->points.clear();
+        for (const engine::Vector3& corner : corners) {
+            engine::GameObject& point = world.CreateObject("Waypoint", &waypoints);
+            point.GetTransform().SetPosition(start + corner);
+            patrol->points.emplace_back(&point);
+        }
+        patrol->StartChaseDistance = ChaseDistance;
+        patrol->LoseDistance = GiveUpDistance;
+        patrol->AttackRange = AttackDistance;
+        patrol->enemytype = Patrol::EnemyType::Melee;
+    }
+    return true;
+}
+
+// The game's missile, slowed to the arena's pace.
+const engine::Template* ArenaMissile(engine::AssetLibrary& assets, std::string& error) {
+    if (const auto* made = assets.Find<engine::Template>(ArenaMissileTemplate))
+        return made;
+    const engine::Template* missile = Needed(assets, MissileTemplate, "--turrets", error);
+    if (!missile)
+        return nullptr;
+    engine::Json root = missile->Description();
+    bool found = false;
+    for (auto& component : root["components"])
+        if (component.value("type", "") == "Missile") {
+            component["speed"] = MissileSpeed;
+            component["lifeTime"] = MissileLife;
+            found = true;
+        }
+    if (!found) {
+        error = std::string("--turrets: the template '") + MissileTemplate + "' has no Missile";
+        return nullptr;
+    }
+    auto* added = assets.Add(
+        engine::Template::AssetKind,
+        std::make_unique<engine::Template>(ArenaMissileTemplate, std::move(root), missile->Source()), error);
+    return static_cast<const engine::Template*>(added);
+}
+
+bool PlaceTurrets(engine::World& world, engine::AssetLibrary& assets, int count, engine::Random& random,
+                  std::string& error) {
+    if (count == 0)
+        return true;
+    const engine::Template* turret = Needed(assets, TurretTemplate, "--turrets", error);
+    const engine::Template* missile = turret ? ArenaMissile(assets, error) : nullptr;
+    if (!missile)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject& object =
+            engine::Instantiate(world, *turret, OnGround(random), engine::Quaternion::Identity());
+        auto* ai = object.GetComponent<TurretsAI>();
+        if (!ai) {
+            error = std::string("--turrets: the template '") + TurretTemplate + "' has no TurretsAI";
+            return false;
+        }
+        ai->missile = engine::Ref<engine::Template>(const_cast<engine::Template*>(missile));
+        ai->rangeTurret = TurretRangeSquared;
+        ai->delayTime = TurretDelay;
+    }
+    return true;
+}
 
 // A point inside the disc of `radius` about the centre, uniform over its area.
 engine::Vector3 InDisc(engine::Random& random, float radius) {
@@ -117,7 +230,9 @@ int RunArenaBench(engine::World& world, const Modules&, const ArenaOptions& opti
         return fail(file.string() + ": the arena has no object named 'Player'");
     engine::Random random(options.seed);
     PlacePlayer(*player, 0.0);
-    if (!PlaceCrates(world, *assets, options.boxes, random, error))
+    if (!PlaceCrates(world, *assets, options.boxes, random, error) ||
+        !PlaceSoldiers(world, *assets, options.soldiers, random, error) ||
+        !PlaceTurrets(world, *assets, options.turrets, random, error))
         return fail(error);
     // The mesh is built with the arena, not in the first timed frame.
     auto* surface = world.FindObjectOfType<engine::NavMeshSurface>();
@@ -125,6 +240,10 @@ int RunArenaBench(engine::World& world, const Modules&, const ArenaOptions& opti
         return fail(file.string() + ": the ground's NavMeshSurface built no navigation mesh");
     const double buildMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
+
+    // The frame that runs every start step, then the timed ones.
+    PlacePlayer(*player, world.Time().time + static_cast<double>(FrameTime));
+    world.Frame(FrameTime);
 
     engine::FrameProfilerSettings settings;
     settings.reserveFrames = static_cast<std::size_t>(options.frames);

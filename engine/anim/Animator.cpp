@@ -254,12 +254,28 @@ GameObject* Animator::Target(const std::string& path) {
     return found;
 }
 
+const std::vector<Ref<GameObject>>& Animator::Targets(const AnimationClip& clip) {
+    auto it = std::find_if(clipTargets_.begin(), clipTargets_.end(),
+                           [&](const ClipTargets& c) { return c.clip == &clip; });
+    if (it == clipTargets_.end()) {
+        clipTargets_.push_back({&clip, {}});
+        it = clipTargets_.end() - 1;
+        it->targets.resize(clip.tracks.size());
+    }
+    // A target not found yet (or gone) is looked for again: children may come later.
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i)
+        if (!it->targets[i])
+            it->targets[i] = Target(clip.tracks[i].path);
+    return it->targets;
+}
+
 void Animator::Apply(const Layer& layer) {
     if (!layer.state || layer.weight <= 0.0f)
         return;
     const AnimatorState& s = *layer.state;
     // The clips of this state with their blend weights.
-    std::vector<std::pair<const AnimationClip*, float>> clips;
+    auto& clips = blend_;
+    clips.clear();
     if (const AnimationClip* c = s.clip.Get()) {
         clips.emplace_back(c, 1.0f);
     } else if (!s.motions.empty()) {
@@ -276,16 +292,25 @@ void Animator::Apply(const Layer& layer) {
         for (auto& entry : clips)
             entry.second /= total;
     }
-    struct Pose {
-        Vector3 sum;
-        Quaternion rotation{0, 0, 0, 0};
-        float weight = 0.0f;
-    };
-    std::map<std::pair<std::string, TrackProperty>, Pose> poses;
+    // One pose per object and property, whichever clips move it.
+    poses_.clear();
     for (const auto& [clip, w] : clips) {
         const float t = clip->loop && clip->length > 0.0f ? std::fmod(layer.time, clip->length) : layer.time;
-        for (const auto& track : clip->tracks) {
-            Pose& pose = poses[{track.path, track.property}];
+        const std::vector<Ref<GameObject>>& targets = Targets(*clip);
+        for (std::size_t i = 0; i < clip->tracks.size(); ++i) {
+            const AnimationTrack& track = clip->tracks[i];
+            GameObject* target = targets[i].Get();
+            if (!target)
+                continue;
+            const int property = static_cast<int>(track.property);
+            auto it = std::find_if(poses_.begin(), poses_.end(), [&](const Pose& p) {
+                return p.target == target && p.property == property;
+            });
+            if (it == poses_.end()) {
+                poses_.push_back(Pose{target, property, {}, Quaternion{0, 0, 0, 0}, 0.0f});
+                it = poses_.end() - 1;
+            }
+            Pose& pose = *it;
             const Vector3 v = track.Sample(t);
             if (track.property == TrackProperty::Rotation) {
                 Quaternion q = Quaternion::Euler(v);
@@ -299,13 +324,13 @@ void Animator::Apply(const Layer& layer) {
             pose.weight += w;
         }
     }
-    for (const auto& [key, pose] : poses) {
-        GameObject* target = Target(key.first);
-        if (!target || pose.weight <= 0.0f)
+    for (const Pose& pose : poses_) {
+        GameObject* target = pose.target;
+        if (pose.weight <= 0.0f)
             continue;
         Transform& tr = target->GetTransform();
         const float w = layer.weight;
-        switch (key.second) {
+        switch (static_cast<TrackProperty>(pose.property)) {
         case TrackProperty::Position:
             tr.SetLocalPosition(Vector3::Lerp(tr.LocalPosition(), pose.sum / pose.weight, w));
             break;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Vector3.h"
 
 #include <string>
 #include <unordered_map>
@@ -67,11 +69,30 @@ private:
     void FireEvents(const AnimationClip& clip, float from, float to);
     void Apply(const Layer& layer);
     GameObject* Target(const std::string& path);
+    // The objects a clip's tracks move, found by name once and kept.
+    const std::vector<Ref<GameObject>>& Targets(const AnimationClip& clip);
+
+    // One pose being blended: the object and property a track moves.
+    struct Pose {
+        GameObject* target = nullptr;
+        int property = 0; // TrackProperty
+        Vector3 sum;
+        Quaternion rotation{0, 0, 0, 0};
+        float weight = 0.0f;
+    };
+    struct ClipTargets {
+        const AnimationClip* clip = nullptr;
+        std::vector<Ref<GameObject>> targets; // per track
+    };
 
     const AnimatorController* built_ = nullptr;
     std::vector<float> values_;
     std::vector<Layer> layers_;
     std::unordered_map<std::string, Ref<GameObject>> targets_;
+    std::vector<ClipTargets> clipTargets_;
+    // Kept from frame to frame so that applying a pose allocates nothing.
+    std::vector<std::pair<const AnimationClip*, float>> blend_;
+    std::vector<Pose> poses_;
     mutable std::unordered_set<std::string> warned_;
 };
 
