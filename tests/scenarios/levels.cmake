@@ -19,3 +19,14 @@ foreach(n RANGE 1 15)
                    -- --scene 4 --level ${nn} --script ${lv}/${nn}.txt)
   set_tests_properties(scenario.level_${nn} PROPERTIES LABELS "scenario;levels")
 endforeach()
+
+# The campaign in one launch from the splash, the bots' input level after level with robots
+# bought on the way, then a second launch on the same device reading the profile back.
+add_test(NAME scenario.campaign_two_runs
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frontend_runs.sh --exe $<TARGET_FILE:ironshift>
+                 --run ${CMAKE_CURRENT_SOURCE_DIR}/campaign_first.txt
+                 --has "\"LevelCompleted_1\",\"LevelStarted_2\",\"LevelCompleted_2\",\"LevelStarted_3\""
+                 --has "\"LevelCompleted_14\",\"LevelStarted_15\",\"LevelCompleted_15\""
+                 --has "\"Coins\":3120,\"Level\":15"
+                 --run ${CMAKE_CURRENT_SOURCE_DIR}/campaign_second.txt)
+set_tests_properties(scenario.campaign_two_runs PROPERTIES LABELS scenario)
