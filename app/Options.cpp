@@ -194,7 +194,7 @@ std::string Options::Help() {
            "  --script FILE           play a scenario script (see docs/scenarios.md)\n"
            "  --report FILE           write the run's report (JSON) to FILE\n"
            "  --record FILE           keep the input of the session in FILE, for --replay (see "
-           "docs/recordings.md)\n"
+           "docs/determinism.md)\n"
            "  --replay FILE           play a recorded session back headless and check it ends in the same "
            "state\n"
            "  --seed N                seed for the random source (default 1)\n"

@@ -20,7 +20,7 @@ namespace app {
 
 // Keeps the input of a session (--record FILE) so that --replay FILE plays it back headless
 // to the same state: a player's bug report is a file. JSON lines, one per frame, as
-// docs/recordings.md describes: a first line with what the session started from (seed,
+// docs/determinism.md describes: a first line with what the session started from (seed,
 // platform, scene, level, services, the whole stored profile), then each frame's time and
 // the input handed to the game before it, then a last line with the frame count and the
 // final state hash. Lines are written as the session goes, so a crash keeps all but the

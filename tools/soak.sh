@@ -3,20 +3,21 @@
 # random player (--bot SEED), best with the sanitizer build. Checks for each level that the
 # run ends cleanly with no AddressSanitizer or UndefinedBehaviorSanitizer report, and that
 # the heap in use after the first minute stays within 1 MB of what it was at that minute.
-#   tools/soak.sh [--exe PATH] [--frames N] [--seed N] [--jobs N] [LEVEL...]
+#   tools/soak.sh [--exe PATH] [--frames N] [--seed N] [--jobs N] [LEVEL...] [-- EXTRA ARGS...]
 # Defaults: build-asan/app/ironshift, 216000 frames, seed 1, 3 levels at a time, every level.
 # One line per level, then a summary; logs in soak-logs/ (kept when a level fails).
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=$root/build-asan/app/ironshift frames=216000 seed=1 jobs=3
-levels=()
+levels=() extra=()
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --exe) exe=$2; shift 2 ;;
     --frames) frames=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
+    --) shift; extra=("$@"); break ;;
     -*) echo "soak: unknown option $1" >&2; exit 2 ;;
     *) levels+=("$1"); shift ;;
     esac
@@ -37,7 +38,7 @@ soak_level() {
     data=$(mktemp -d "${TMPDIR:-/tmp}/ironshift-soak-XXXXXX")
     local start=$SECONDS
     "$exe" --headless --data-dir "$data" --scene 4 --level "$level" --bot "$seed" --frames "$frames" \
-        --memory-every "$minute" >"$log" 2>&1
+        --memory-every "$minute" "${extra[@]}" >"$log" 2>&1
     local code=$? took=$((SECONDS - start))
     rm -rf "$data"
     local reports base most least

@@ -1,5 +1,6 @@
 #include "engine/platform/MemoryUse.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
@@ -13,7 +14,9 @@
 #endif
 
 #ifdef IRONSHIFT_ASAN_HEAP
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's public count of live heap bytes (sanitizer/allocator_interface.h,
+// which not every compiler installs).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace engine {
