@@ -3,13 +3,13 @@
 # random player (--bot SEED), best with the sanitizer build. Checks for each level that the
 # run ends cleanly with no AddressSanitizer or UndefinedBehaviorSanitizer report, and that
 # the heap in use after the first minute stays within 1 MB of what it was at that minute.
-#   tools/soak.sh [--exe PATH] [--frames N] [--seed N] [--jobs N] [LEVEL...] [-- EXTRA ARGS...]
+#   tools/soak.sh [--exe PATH] [--frames N] [--seed N] [--jobs N] [--logs DIR] [LEVEL...] [-- EXTRA ARGS...]
 # Defaults: build-asan/app/ironshift, 216000 frames, seed 1, 3 levels at a time, every level.
 # One line per level, then a summary; logs in soak-logs/ (kept when a level fails).
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-exe=$root/build-asan/app/ironshift frames=216000 seed=1 jobs=3
+exe=$root/build-asan/app/ironshift frames=216000 seed=1 jobs=3 logs=$root/soak-logs
 levels=() extra=()
 while [[ $# -gt 0 ]]; do
     case "$1" in
@@ -17,6 +17,7 @@ while [[ $# -gt 0 ]]; do
     --frames) frames=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
+    --logs) logs=$2; shift 2 ;;
     --) shift; extra=("$@"); break ;;
     -*) echo "soak: unknown option $1" >&2; exit 2 ;;
     *) levels+=("$1"); shift ;;
@@ -26,7 +27,6 @@ done
 if [[ ${#levels[@]} -eq 0 ]]; then
     levels=($(seq 1 15))
 fi
-logs=$root/soak-logs
 mkdir -p "$logs"
 minute=3600 # frames in the first minute of play
 # Sanitizers stop at the first report; leak checking is on where the machine allows it.
@@ -72,7 +72,7 @@ for level in "${levels[@]}"; do
     ((++running >= jobs)) && { wait -n; ((running--)); }
 done
 wait
-sort -t: -k1,1V "$results" | grep -v '^FAILED'
+sort -k2,2n "$results" | grep -v '^FAILED'
 failed=$(grep -c '^FAILED' "$results")
 rm -f "$results"
 echo "soak: ${#levels[@]} levels, $frames frames each (seed $seed), $failed failed; logs in $logs"
