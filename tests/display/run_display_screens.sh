@@ -53,6 +53,24 @@ check_one menu.png    0.30,0.05,0.70,0.25 0.25,0.55,0.75,0.85   # title, menu bu
 check_one levels.png  0.30,0.02,0.70,0.20 0.15,0.20,0.85,0.66   # title, level buttons
 check_one truck.png   0.40,0.35,0.60,0.80 0.00,0.00,1.00,0.30   # the truck, the sky's gradient
 check_one robot.png   0.40,0.30,0.60,0.80 0.00,0.00,1.00,0.30   # the robot, the sky's gradient
+# Every level: the world ahead, where the level's objects stand, and the player's form and
+# the road under the chase camera; the objective line on the HUD from level 2 on (level 1's
+# tutorial counts none of a kind).
+for n in $(seq -w 1 15); do
+    hud=""
+    [[ $n != 01 ]] && hud="0.02,0.13,0.26,0.21"
+    check_one "level$n.png" 0.25,0.28,0.75,0.42 0.35,0.42,0.65,0.80 $hud   # objects ahead, player, objective line
+done
+# No two levels look the same.
+for a in $(seq -w 1 15); do
+    for b in $(seq -w $((10#$a + 1)) 15); do
+        [[ ${#b} -eq 1 ]] && b=0$b
+        if cmp -s "$out/level$a.png" "$out/level$b.png"; then
+            echo "display: level$a.png and level$b.png are the same picture" >&2
+            status=1
+        fi
+    done
+done
 # The truck and the robot must not be the same picture.
 if cmp -s "$out/truck.png" "$out/robot.png"; then
     echo "display: truck.png and robot.png are the same picture" >&2
