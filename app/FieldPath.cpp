@@ -1,5 +1,7 @@
 #include "app/FieldPath.h"
 
+#include "engine/core/JsonText.h"
+
 #include <cctype>
 
 namespace app {
@@ -108,8 +110,11 @@ bool FieldPath::Parse(std::string_view text, FieldPath& out, std::string& error)
             ++i;
             step.index = static_cast<int>(index);
         } else {
-            error =
-                "bad field path '" + std::string(text) + "': unexpected '" + std::string(1, text[i]) + "'";
+            // The whole character, never one byte of it: the message must stay UTF-8.
+            const auto lead = static_cast<unsigned char>(text[i]);
+            const std::size_t width = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            error = "bad field path '" + std::string(text) + "': unexpected '" +
+                    engine::ValidUtf8(text.substr(i, width)) + "'";
             return false;
         }
         out.steps_.push_back(std::move(step));

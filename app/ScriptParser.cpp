@@ -607,7 +607,7 @@ std::optional<ScriptError> ScriptParser::Parse(std::string_view text, std::strin
             return ScriptError{file, lineNumber,
                                "the line is longer than " + std::to_string(MaxLineBytes) + " bytes"};
         if (!ParseLine(text.substr(pos, end - pos), lineNumber, cmd, isCommand, error))
-            return ScriptError{file, lineNumber, error};
+            return ScriptError{file, lineNumber, engine::ValidUtf8(error)};
         if (isCommand)
             out.commands.push_back(std::move(cmd));
         pos = end + 1;

@@ -2,9 +2,11 @@
 
 #include "app/GamepadMapping.h"
 #include "app/SessionRecorder.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/JsonFile.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiPointerInput.h"
 #include "engine/ui/UiSystem.h"
@@ -106,14 +108,17 @@ bool SessionReplay::Read(const std::filesystem::path& file, SessionReplay& out, 
         ++line;
         if (ended)
             return fail("nothing may follow the last line");
-        json value = json::parse(text, nullptr, false);
-        if (value.is_discarded() || !value.is_object())
+        // The content files' reader: bounded nesting and sizes, no library exception.
+        json value;
+        std::string problem;
+        if (!engine::ParseJsonText(text, "line", value, problem) || !value.is_object())
             return fail("not a JSON object");
         if (line == 1) {
-            if (value.value("recording", std::string()) != "ironshift session")
+            const auto recording = value.find("recording");
+            if (recording == value.end() || *recording != "ironshift session")
                 return fail("not an ironshift session recording");
             if (!value.contains("version") || value["version"] != SessionRecorder::FormatVersion)
-                return fail("recording format " + value.value("version", json()).dump() +
+                return fail("recording format " + engine::JsonPreview(value.value("version", json())) +
                             ", this build reads " + std::to_string(SessionRecorder::FormatVersion));
             out.start_ = std::move(value);
             continue;
@@ -134,8 +139,7 @@ bool SessionReplay::Read(const std::filesystem::path& file, SessionReplay& out, 
                 return fail("\"in\": expected a list of input events");
             for (const json& e : value["in"])
                 if (!WellFormed(e))
-                    return fail("input event " + e.dump(-1, ' ', false, json::error_handler_t::replace) +
-                                " is not one this build knows");
+                    return fail("input event " + engine::JsonPreview(e) + " is not one this build knows");
             frame.events = std::move(value["in"]);
         }
         out.frames_.push_back(std::move(frame));

@@ -12,6 +12,15 @@ if(IRONSHIFT_SANITIZE)
                                                      -fno-sanitize-recover=undefined)
   target_link_options(ironshift_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(IRONSHIFT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "IRONSHIFT_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Every library is instrumented for coverage; only the fuzz targets link the fuzzer's main.
+  target_compile_options(ironshift_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                     -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(ironshift_options INTERFACE -fsanitize=address,undefined)
+endif()
 target_include_directories(ironshift_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # ironshift_module(NAME DEPENDS dep...)

@@ -9,6 +9,8 @@ PACKAGES=(
     ninja-build
     g++
     clang
+    libclang-rt-14-dev
+    python3
     pkg-config
     nlohmann-json3-dev
     libgtest-dev

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/SoundRecipe.h"
+#include "engine/core/JsonText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@ namespace engine {
 
 namespace {
 std::string Got(const Json& v) {
-    return std::string(v.type_name()) + " " + v.dump();
+    return KindOf(v);
 }
 
 // A recipe may end early (silence follows) but not run past the clip: the clock would cut
@@ -41,6 +42,10 @@ std::unique_ptr<AudioClip> AudioClip::FromJson(const Json& entry, std::string& e
         } else if (key == "length") {
             if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0) {
                 error = "length: expected seconds (a number, 0 or more), got " + Got(v);
+                return nullptr;
+            }
+            if (v.get<double>() > AudioClip::MaxLength) {
+                error = "length: expected at most 600 seconds, got " + Got(v);
                 return nullptr;
             }
             clip->length = v.get<float>();

@@ -17,7 +17,10 @@ class AudioClip : public Asset {
 public:
     static constexpr const char* AssetKind = "audioclip";
 
-    float length = 0.0f; // seconds of real time one play lasts
+    // The longest clip a file may give: a clip is synthesized whole into memory.
+    static constexpr double MaxLength = 600.0;
+
+    float length = 0.0f; // seconds of real time one play lasts, 0 to MaxLength
     bool loop = false;   // hint for sources that take this clip: it is made to repeat (music)
     std::string recipe;  // how to synthesize it, e.g. "tone 440 0.2" (hertz, seconds); empty: silence
     float gain = 1.0f;   // 0..1, times the playing source's volume: evens out loud and quiet clips

@@ -6,7 +6,7 @@ namespace engine {
 
 std::unique_ptr<Material> Material::FromJson(const Json& entry, RefResolver& assets, std::string& error) {
     if (!entry.is_object()) {
-        error = "a material must be an object, got " + entry.dump();
+        error = "a material must be an object, got " + JsonPreview(entry);
         return nullptr;
     }
     auto material = std::make_unique<Material>();

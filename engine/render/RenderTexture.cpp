@@ -1,12 +1,13 @@
 #include "engine/render/RenderTexture.h"
 
 #include "engine/render/AssetJson.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 std::unique_ptr<RenderTexture> RenderTexture::FromJson(const Json& entry, std::string& error) {
     if (!entry.is_object()) {
-        error = "a render texture must be an object, got " + entry.dump();
+        error = "a render texture must be an object, got " + JsonPreview(entry);
         return nullptr;
     }
     auto texture = std::make_unique<RenderTexture>();
@@ -18,6 +19,9 @@ std::unique_ptr<RenderTexture> RenderTexture::FromJson(const Json& entry, std::s
             error = detail::ReadAssetValue(entry, key, size);
             if (error.empty() && size < 1)
                 error = key + ": expected 1 or more, got " + std::to_string(size);
+            else if (error.empty() && size > Texture::MaxSide)
+                error = key + ": expected at most " + std::to_string(Texture::MaxSide) + ", got " +
+                        std::to_string(size);
         } else {
             error = "a render texture has no field '" + key + "' (name, width, height)";
         }

@@ -14,8 +14,8 @@ class RenderTexture : public Asset {
 public:
     static constexpr const char* AssetKind = "rendertexture";
 
-    int width = 256;  // pixels, 1 or more
-    int height = 256; // pixels, 1 or more
+    int width = 256;  // pixels, 1 to Texture::MaxSide
+    int height = 256; // pixels, 1 to Texture::MaxSide
 
     // The contents exist (drawn into since the last Release).
     bool IsCreated() const { return created_; }

@@ -33,13 +33,17 @@ std::string ReadPattern(const Json& v, TexturePattern& out) {
                 out = value;
                 return {};
             }
-    return "pattern: expected one of solid, checker, stripes, gradient, noise, bricks, road, got " + v.dump();
+    return "pattern: expected one of solid, checker, stripes, gradient, noise, bricks, road, got " +
+           JsonPreview(v);
 }
 
 std::string ReadSize(const Json& entry, const char* key, int& out) {
     std::string error = detail::ReadAssetValue(entry, key, out);
     if (error.empty() && out < 1)
         error = std::string(key) + ": expected 1 or more, got " + std::to_string(out);
+    else if (error.empty() && out > Texture::MaxSide)
+        error = std::string(key) + ": expected at most " + std::to_string(Texture::MaxSide) + ", got " +
+                std::to_string(out);
     return error;
 }
 
@@ -118,7 +122,7 @@ Color Texture::PixelAt(int x, int y) const {
 
 std::unique_ptr<Texture> Texture::FromJson(const Json& entry, std::string& error) {
     if (!entry.is_object()) {
-        error = "a texture must be an object, got " + entry.dump();
+        error = "a texture must be an object, got " + JsonPreview(entry);
         return nullptr;
     }
     auto texture = std::make_unique<Texture>();

@@ -16,8 +16,11 @@ class Texture : public Asset {
 public:
     static constexpr const char* AssetKind = "texture";
 
-    int width = 64;               // pixels, 1 or more
-    int height = 64;              // pixels, 1 or more
+    // The longest side a file may give: a made texture is held in memory, side by side.
+    static constexpr int MaxSide = 8192;
+
+    int width = 64;               // pixels, 1 to MaxSide
+    int height = 64;              // pixels, 1 to MaxSide
     Color color = Color::White(); // base colour
     TexturePattern pattern = TexturePattern::Solid;
     Color color2 = Color::Black(); // second colour of the pattern

@@ -53,7 +53,7 @@ void Place(engine::GameObject& object, engine::Vector3 position, engine::Quatern
 // Operation arguments here are plain values; nothing is looked up by name.
 struct NoReferences : engine::RefResolver {
     engine::GameObject* ResolveObject(const engine::Json& key, std::string& error) override {
-        error = "no object " + key.dump() + " here";
+        error = "no object " + engine::JsonPreview(key) + " here";
         return nullptr;
     }
 };

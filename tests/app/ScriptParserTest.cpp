@@ -250,6 +250,11 @@ TEST(ScriptParser, HostileValuesAndBytesAreRefusedByLine) {
     EXPECT_EQ(error->What().rfind("s.txt:2: the line is not valid UTF-8 text: click \"Play\\xFF\"", 0), 0u)
         << error->What();
 
+    // Found by fuzzing: the fault quoted one byte of a two-byte character.
+    error = ScriptParser::Parse("expect field A B position\xD2\x89 == 1\n", "s.txt", script);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->message.find("unexpected '\xD2\x89'"), std::string::npos) << error->message;
+
     error = ScriptParser::Parse("echo " + std::string(1 << 17, 'x'), "s.txt", script);
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->message.find("longer than 65536 bytes"), std::string::npos);

@@ -50,6 +50,7 @@ TEST(AudioClip, BadEntriesNameTheField) {
         {{{"name", "A"}, {"length", "1s"}},
          "length: expected seconds (a number, 0 or more), got string \"1s\""},
         {{{"name", "A"}, {"length", 1}, {"loop", 1}}, "loop: expected true or false, got number 1"},
+        {{{"name", "A"}, {"length", 1e30}}, "length: expected at most 600 seconds, got number 1e+30"},
         {{{"name", "A"}, {"length", 1}, {"recipe", 440}},
          "recipe: expected a text, or a list of texts (one layer each), got number 440"},
         {{{"name", "A"}, {"length", 1}, {"recipe", {"tone 440 1", 2}}},

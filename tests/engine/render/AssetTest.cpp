@@ -131,6 +131,7 @@ TEST(Texture, BadEntriesNameTheField) {
     };
     const std::vector<BadEntry> cases = {
         {with("width", 0), "width: expected 1 or more, got 0"},
+        {with("height", 100000), "height: expected at most 8192, got 100000"},
         {with("height", "tall"), "height: expected an integer, got string \"tall\""},
         {with("color", {1, 1}), "color: expected [r, g, b] or [r, g, b, a] in 0..1, got array [1,1]"},
         {with("pattern", "dots"),
@@ -188,6 +189,9 @@ TEST(RenderTexture, ReleaseDiscardsTheContents) {
     EXPECT_EQ(rt->ReleaseCount(), 1);
     EXPECT_EQ(RenderTexture::FromJson({{"name", "X"}, {"width", 512}}, error), nullptr);
     EXPECT_EQ(error, "render texture 'X' needs a height");
+    EXPECT_EQ(RenderTexture::FromJson({{"name", "X"}, {"width", 512}, {"height", 2147483647}}, error),
+              nullptr);
+    EXPECT_EQ(error, "height: expected at most 8192, got 2147483647");
 }
 
 TEST(RenderTypes, RegistersTheCameraAndTheAssetKinds) {
