@@ -273,6 +273,18 @@ def main():
                     f.write(originals[rel])
             slots.put(slot)
 
+    # The shipped files themselves must run, or every trial would only repeat their problem.
+    slot = slots.get()
+    baseline = subprocess.run([args.exe, "--headless", "--frames", "1", "--data-dir", os.path.join(slot, "data"),
+                               "--content-dir", os.path.join(slot, "content")], capture_output=True,
+                              timeout=args.timeout)
+    slots.put(slot)
+    if baseline.returncode != 0:
+        print("mutate: the shipped content is refused before any mutation:")
+        print(baseline.stderr.decode("utf-8", "replace"))
+        shutil.rmtree(work, ignore_errors=True)
+        return 1
+
     stats = collections.defaultdict(collections.Counter)
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
