@@ -30,3 +30,8 @@ add_test(NAME scenario.campaign_two_runs
                  --has "\"Coins\":3120,\"Level\":15"
                  --run ${CMAKE_CURRENT_SOURCE_DIR}/campaign_second.txt)
 set_tests_properties(scenario.campaign_two_runs PROPERTIES LABELS scenario)
+
+# Every level has its bot, and no bot writes to the game or calls into it.
+add_test(NAME scenario.level_bots_input_only COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/bots_input_only.sh
+                                                     ${CMAKE_CURRENT_SOURCE_DIR}/levels 15)
+set_tests_properties(scenario.level_bots_input_only PROPERTIES LABELS scenario)
