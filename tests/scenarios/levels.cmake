@@ -18,6 +18,11 @@ foreach(n RANGE 1 15)
                    --report-has "\"LevelCompleted_${n}\"" --stdout-has " 0 failed" --stdout-has "time = "
                    -- --scene 4 --level ${nn} --script ${lv}/${nn}.txt)
   set_tests_properties(scenario.level_${nn} PROPERTIES LABELS "scenario;levels")
+  # Played twice, the bot ends in the same state hash (and CI compares the builds).
+  add_test(NAME determinism.level_${nn}
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/same_state_hash.sh --exe $<TARGET_FILE:ironshift>
+                   --script ${lv}/${nn}.txt -- --scene 4 --level ${nn})
+  set_tests_properties(determinism.level_${nn} PROPERTIES LABELS determinism)
 endforeach()
 
 # The campaign in one launch from the splash, the bots' input level after level with robots
