@@ -328,7 +328,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::unique_ptr<engine::Window> window;
     if (tryWindow || UsesScreenshots(script)) {
         window = OpenGameWindow(world, tryWindow ? WindowUse::Play : WindowUse::OffScreen, !options.fpsReport,
-                                error);
+                                options.windowWidth, options.windowHeight, error);
         if (!window && tryWindow) {
             out << "ironshift: " << error << "; running headless\n";
             demo = options.frames < 0;

@@ -86,6 +86,18 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
                 error = "--fps: expected a whole number from 4 to 1000, got '" + v + "'";
                 return false;
             }
+        } else if (flag == "--window") {
+            if (!value(v))
+                return false;
+            const std::size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !Whole(v.substr(0, x), w) || !Whole(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                error = "--window: expected WIDTHxHEIGHT in pixels, each from 64 to 8192, got '" + v + "'";
+                return false;
+            }
+            out.windowWidth = w;
+            out.windowHeight = h;
         } else if (flag == "--frames") {
             if (!value(v))
                 return false;
@@ -200,6 +212,7 @@ std::string Options::Help() {
            "  --seed N                seed for the random source (default 1)\n"
            "  --fps N                 frames per second of game time in headless runs (default 60)\n"
            "  --frames N              stop after N frames\n"
+           "  --window WxH            the window's (and the screenshots') size in pixels (default 1280x720)\n"
            "  --bot SEED              a random player plays headless for --frames N (soak runs)\n"
            "  --memory-every N        print the memory in use every N frames\n"
            "  --hash-every N          also print the state hash every N frames (headless; it is always\n"

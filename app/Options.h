@@ -27,8 +27,10 @@ struct Options {
     std::int64_t memoryEvery = 0; // 0: never; else print the memory in use every N frames
     std::uint64_t seed = 1;       // random source
     int fps = 60;                 // headless frames per second of unscaled time, 4..1000
-    std::int64_t frames = -1;     // -1: no limit
-    std::int64_t hashEvery = 0;   // 0: the state hash at the end only; else also every N frames
+    int windowWidth = 1280;       // window (or screenshot) size in pixels, 64..8192
+    int windowHeight = 720;
+    std::int64_t frames = -1;   // -1: no limit
+    std::int64_t hashEvery = 0; // 0: the state hash at the end only; else also every N frames
     std::vector<std::pair<int, std::string>> sceneFiles; // --scene-file INDEX=PATH, in order
     std::string contentDir;                              // empty: the built-in default
     std::string platform; // empty: the host's; else desktop, android, ios, other

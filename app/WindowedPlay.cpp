@@ -7,8 +7,10 @@
 #include "engine/window/Window.h"
 #include "engine/window/WindowedLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iomanip>
 #include <ostream>
 
@@ -22,8 +24,8 @@ double Now() {
 
 } // namespace
 
-std::unique_ptr<engine::Window> OpenGameWindow(engine::World& world, WindowUse use, bool vsync,
-                                               std::string& error) {
+std::unique_ptr<engine::Window> OpenGameWindow(engine::World& world, WindowUse use, bool vsync, int width,
+                                               int height, std::string& error) {
 #if defined(__linux__) && !defined(__ANDROID__)
     // Asking the platform layer without any display makes it print its own complaints.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
@@ -32,8 +34,8 @@ std::unique_ptr<engine::Window> OpenGameWindow(engine::World& world, WindowUse u
     }
 #endif
     engine::WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
+    settings.width = width;
+    settings.height = height;
     settings.vsync = vsync;
     if (use == WindowUse::OffScreen) {
         settings.hidden = true;
@@ -84,6 +86,18 @@ std::string SaveFrame(engine::World& world, const std::string& file, bool& skipp
     std::string error;
     if (!render->SaveScreenshot(file, error))
         return error;
+    // Beside the picture, where its texts lie (pixels from the top-left: x0 y0 x1 y1 text), so
+    // the display test can find labels drawn over each other.
+    std::ofstream texts(file + ".texts");
+    const int height = render->ScreenHeight();
+    for (const engine::DrawnText& t : render->Backend()->LastTexts()) {
+        std::string line = t.text;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        texts << t.min.x << ' ' << (static_cast<float>(height) - t.max.y) << ' ' << t.max.x << ' '
+              << (static_cast<float>(height) - t.min.y) << ' ' << line << '\n';
+    }
+    if (!texts)
+        return "cannot write " + file + ".texts";
     return {};
 }
 

@@ -16,15 +16,15 @@ class SessionRecorder;
 
 // What the executable opens a window for.
 enum class WindowUse {
-    Play,      // shown, 1280 x 720, resizable, pauses when it loses focus
-    OffScreen, // never shown, same size: draws frames for a script's screenshots
+    Play,      // shown, resizable, pauses when it loses focus
+    OffScreen, // never shown: draws frames for a script's screenshots
 };
 
-// Opens the game's window on `world` (drawing, events to its input and widgets); null with
-// `error` when there is no display or no usable OpenGL. `vsync` false lets frames run as
-// fast as they can (frame-rate measurements).
-std::unique_ptr<engine::Window> OpenGameWindow(engine::World& world, WindowUse use, bool vsync,
-                                               std::string& error);
+// Opens the game's window on `world` (drawing, events to its input and widgets), `width` x
+// `height` pixels; null with `error` when there is no display or no usable OpenGL. `vsync`
+// false lets frames run as fast as they can (frame-rate measurements).
+std::unique_ptr<engine::Window> OpenGameWindow(engine::World& world, WindowUse use, bool vsync, int width,
+                                               int height, std::string& error);
 
 // Plays `world` in real time in `window` until it closes, the game quits or `frames` have
 // run (-1: no limit): each frame takes the events and the game controller, then runs with

@@ -9,7 +9,11 @@ void Light::Describe(TypeBuilder<Light>& type) {
         .Field("intensity", &Light::intensity)
         .Field("ambientSky", &Light::ambientSky)
         .Field("ambientGround", &Light::ambientGround)
-        .Field("shadows", &Light::shadows);
+        .Field("shadows", &Light::shadows)
+        .Field("skyZenith", &Light::skyZenith)
+        .Field("skyHorizon", &Light::skyHorizon)
+        .Field("skyGround", &Light::skyGround)
+        .Field("fogDensity", &Light::fogDensity);
 }
 
 Light* Light::Main(const World& world) {

@@ -21,6 +21,12 @@ public:
     Color ambientSky{0.42f, 0.46f, 0.55f, 1.0f};    // ambient light on surfaces facing up
     Color ambientGround{0.22f, 0.20f, 0.18f, 1.0f}; // ambient light on surfaces facing down
     bool shadows = true;                            // objects cast shadows from this light
+    // The sky drawn behind cameras that clear to it, and the distance fog, which fades far
+    // surfaces into the horizon's colour.
+    Color skyZenith{0.30f, 0.52f, 0.85f, 1.0f};  // straight up
+    Color skyHorizon{0.78f, 0.85f, 0.92f, 1.0f}; // at the horizon; the fog's colour
+    Color skyGround{0.42f, 0.40f, 0.37f, 1.0f};  // below the horizon
+    float fogDensity = -1.0f; // per world unit (0: no fog); below 0: the renderer's default
 
     // The light that shines, or null.
     static Light* Main(const World& world);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/core/Vector2.h"
 #include "engine/render/PixelBuffer.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +16,13 @@ struct RenderStats {
     int drawCalls = 0;    // draw calls: meshes, sky, canvas batches
     int stateChanges = 0; // program, texture, vertex array, framebuffer and blend/depth switches
     int triangles = 0;    // triangles drawn, shadow map included
+};
+
+// A text as the last frame drew it: its picture's rectangle in screen pixels (origin
+// bottom-left), so layouts can be checked for labels drawn over each other.
+struct DrawnText {
+    std::string text;
+    Vector2 min, max;
 };
 
 // What actually draws: the graphics device behind a window. Headless runs have none.
@@ -28,6 +37,8 @@ public:
     virtual std::string Description() const = 0;
     // What the last Render cost; all zero where the device does not count.
     virtual RenderStats LastStats() const { return {}; }
+    // The texts of the last frame, in drawing order; empty without a font.
+    virtual std::vector<DrawnText> LastTexts() const { return {}; }
 };
 
 } // namespace engine

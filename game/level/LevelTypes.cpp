@@ -1,6 +1,7 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/core/World.h"
+#include "game/level/CoinsCounter.h"
 #include "game/level/DamageZone.h"
 #include "game/level/GameTutorial.h"
 #include "game/level/LevelArchitecture.h"
@@ -17,6 +18,7 @@ void RegisterLevelTypes(engine::World& world) {
     world.Types().Add<GameTutorial>();
     world.Types().Add<PanelSwitch>();
     world.Types().Add<ObjectiveCounter>();
+    world.Types().Add<CoinsCounter>();
     world.Types().Add<TutorialZone>();
     world.Types().Add<DamageZone>();
 }

@@ -6,6 +6,7 @@
 #include "game/player/CharacterController.h"
 #include "game/player/CombatCharacterController.h"
 #include "game/player/FootSteps.h"
+#include "game/player/FormControls.h"
 #include "game/player/HideMouse.h"
 #include "game/player/OnParticleBulletCollision.h"
 #include "game/player/OnPowerTrigger.h"
@@ -16,6 +17,7 @@ void RegisterPlayerTypes(engine::World& world) {
     world.Types().Add<CameraManager>();
     world.Types().Add<CombatCharacterController>();
     world.Types().Add<FootSteps>();
+    world.Types().Add<FormControls>();
     world.Types().Add<HideMouse>();
     world.Types().Add<CharacterController>();
     world.Types().Add<PlayerHealth>();

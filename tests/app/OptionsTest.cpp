@@ -35,7 +35,9 @@ TEST(Options, ReadsEveryFlag) {
                                 "--level",
                                 "4",
                                 "--hash-every",
-                                "600"},
+                                "600",
+                                "--window",
+                                "2340x1080"},
                                o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -52,6 +54,8 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_EQ(o.level, 4);
     EXPECT_EQ(o.hashEvery, 600);
+    EXPECT_EQ(o.windowWidth, 2340);
+    EXPECT_EQ(o.windowHeight, 1080);
 }
 
 TEST(Options, DefaultsWithoutFlags) {
@@ -63,6 +67,8 @@ TEST(Options, DefaultsWithoutFlags) {
     EXPECT_EQ(o.fps, 60);
     EXPECT_EQ(o.frames, -1);
     EXPECT_EQ(o.seed, 1u);
+    EXPECT_EQ(o.windowWidth, 1280);
+    EXPECT_EQ(o.windowHeight, 720);
 }
 
 struct BadFlags {
@@ -89,7 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlags{{"--level", "0"}, "--level: expected a level number"},
         BadFlags{{"--fps", "0"}, "--fps: expected a whole number from 4 to 1000"},
         BadFlags{{"--fps", "3"}, "--fps: expected a whole number from 4 to 1000"},
-        BadFlags{{"--fps", "60.5"}, "--fps: expected"}, BadFlags{{"--frames", "-5"}, "--frames: expected"},
+        BadFlags{{"--fps", "60.5"}, "--fps: expected"},
+        BadFlags{{"--window", "1280"}, "--window: expected WIDTHxHEIGHT"},
+        BadFlags{{"--window", "1280x"}, "--window: expected WIDTHxHEIGHT"},
+        BadFlags{{"--window", "32x720"}, "--window: expected WIDTHxHEIGHT"},
+        BadFlags{{"--window", "1280x9000"}, "--window: expected WIDTHxHEIGHT"},
+        BadFlags{{"--frames", "-5"}, "--frames: expected"},
         BadFlags{{"--hash-every", "0"}, "--hash-every: expected a whole number of frames"},
         BadFlags{{"--bot", "x", "--frames", "10"}, "--bot: expected a seed"},
         BadFlags{{"--bot", "3"}, "--bot: plays on its own for --frames N"},

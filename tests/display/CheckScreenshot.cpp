@@ -1,9 +1,11 @@
 // Facts about a screenshot that a broken renderer fails: the file is a picture of the
 // expected size, it is not blank or one colour, and the regions where the scene puts its
 // texts or its world hold a drawing, not a flat fill.
-//   check_screenshot FILE WIDTH HEIGHT [REGION...]
-// REGION is x0,y0,x1,y1 in fractions of the picture from the top-left corner. Prints one
-// line per fault and exits 1 when there is any, 2 on bad arguments.
+//   check_screenshot FILE WIDTH HEIGHT [--texts] [REGION...]
+// REGION is x0,y0,x1,y1 in fractions of the picture from the top-left corner. With --texts,
+// FILE.texts (written beside each screenshot: x0 y0 x1 y1 text, pixels from the top-left)
+// must show no two texts drawn over each other. Prints one line per fault and exits 1 when
+// there is any, 2 on bad arguments.
 
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/PngFile.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -62,6 +65,32 @@ Spread Measure(const engine::PixelBuffer& px, const Region& r) {
     return s;
 }
 
+struct DrawnText {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::string text;
+};
+
+bool ReadTexts(const std::string& file, std::vector<DrawnText>& out) {
+    std::ifstream in(file);
+    if (!in)
+        return false;
+    DrawnText t;
+    while (in >> t.x0 >> t.y0 >> t.x1 >> t.y1) {
+        std::getline(in, t.text);
+        if (!t.text.empty() && t.text[0] == ' ')
+            t.text.erase(0, 1);
+        out.push_back(t);
+    }
+    return true;
+}
+
+// Glyph pictures carry a pixel or two of empty border: touching is not overlapping.
+bool Overlap(const DrawnText& a, const DrawnText& b) {
+    constexpr double Slack = 2.0;
+    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > Slack &&
+           std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > Slack;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +101,12 @@ int main(int argc, char** argv) {
     const std::string file = argv[1];
     const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
     std::vector<Region> regions;
+    bool checkTexts = false;
     for (int i = 4; i < argc; ++i) {
+        if (std::string(argv[i]) == "--texts") {
+            checkTexts = true;
+            continue;
+        }
         Region r;
         if (!ParseRegion(argv[i], r)) {
             std::cerr << "check_screenshot: bad region '" << argv[i] << "': expected x0,y0,x1,y1 in 0..1\n";
@@ -107,6 +141,16 @@ int main(int argc, char** argv) {
         // Text on a panel gives at least its glyph edges' blends; a flat fill gives one.
         if (s.colours < 8 || s.offDominant < 0.01)
             fault("region " + r.text + " is empty (" + std::to_string(s.colours) + " colours)");
+    }
+    if (checkTexts) {
+        std::vector<DrawnText> texts;
+        if (!ReadTexts(file + ".texts", texts))
+            fault("has no " + file + ".texts beside it");
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                if (Overlap(texts[i], texts[j]))
+                    fault("the texts '" + texts[i].text + "' and '" + texts[j].text +
+                          "' are drawn over each other");
     }
     std::cout << file << ": " << (faults ? "FAILED" : "ok") << " (" << whole.colours << " colours)\n";
     return faults ? 1 : 0;

@@ -47,6 +47,7 @@ void CanvasRenderer::Flush(GLuint texture, int& calls) {
 int CanvasRenderer::Draw(const CanvasDrawList& list, glm::vec2 screenSize, const TextureOf& textureOf,
                          TextRenderer* text) {
     int calls = 0;
+    texts_.clear();
     if (list.Items().empty())
         return calls;
     program_.Use();
@@ -93,6 +94,8 @@ int CanvasRenderer::Draw(const CanvasDrawList& list, glm::vec2 screenSize, const
             x = std::round(x);
             y = std::round(y);
             points = {{{x, y}, {0, 0}}, {{x, y + h}, {0, 1}}, {{x + w, y + h}, {1, 1}}, {{x + w, y}, {1, 0}}};
+            if (item.color.a > 0.0f)
+                texts_.push_back({item.text, {x, y}, {x + w, y + h}});
         }
         if (texture != bound) {
             Flush(bound, calls);

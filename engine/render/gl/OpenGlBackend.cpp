@@ -111,6 +111,8 @@ struct Sun {
     glm::vec3 color;
     glm::vec3 ambientSky, ambientGround;
     bool shadows;
+    glm::vec3 zenith = Zenith, horizon = Horizon, ground = Ground; // the sky; fog takes the horizon's colour
+    float fogDensity = -1.0f;                                      // below 0: the renderer's own
 };
 
 } // namespace
@@ -172,7 +174,7 @@ struct OpenGlBackend::State {
     Sun SunOf(World& world) const;
     void DrawShadowMap(const Sun& sun, const Camera* focus);
     void DrawView(World& world, Camera& camera, const Sun& sun, GlFramebuffer& target);
-    void DrawSky(const glm::mat4& viewProjection);
+    void DrawSky(const glm::mat4& viewProjection, const Sun& sun);
     void EvictUnused();
 };
 
@@ -257,6 +259,10 @@ const OpenGlBackend::FrameStats& OpenGlBackend::LastFrame() const {
 RenderStats OpenGlBackend::LastStats() const {
     const FrameStats& s = state_->stats;
     return RenderStats{s.drawCalls, s.stateChanges, s.triangles};
+}
+
+std::vector<DrawnText> OpenGlBackend::LastTexts() const {
+    return state_->canvasRenderer->Texts();
 }
 
 const GlMesh& OpenGlBackend::State::MeshFor(const MeshRenderer& renderer, glm::mat4& sizeScale) {
@@ -358,6 +364,10 @@ Sun OpenGlBackend::State::SunOf(World& world) const {
         sun.ambientSky = Rgb(light->ambientSky);
         sun.ambientGround = Rgb(light->ambientGround);
         sun.shadows = light->shadows;
+        sun.zenith = Rgb(light->skyZenith);
+        sun.horizon = Rgb(light->skyHorizon);
+        sun.ground = Rgb(light->skyGround);
+        sun.fogDensity = light->fogDensity;
     } else {
         const Light defaults;
         sun.toLight = -glm::normalize(Vec(Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vector3::Forward()));
@@ -425,14 +435,14 @@ void OpenGlBackend::State::DrawShadowMap(const Sun& sun, const Camera* focus) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void OpenGlBackend::State::DrawSky(const glm::mat4& viewProjection) {
+void OpenGlBackend::State::DrawSky(const glm::mat4& viewProjection, const Sun& sun) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     sky->Use();
     sky->Set("uInverseViewProjection", glm::inverse(viewProjection));
-    sky->Set("uZenith", Zenith);
-    sky->Set("uHorizon", Horizon);
-    sky->Set("uGround", Ground);
+    sky->Set("uZenith", sun.zenith);
+    sky->Set("uHorizon", sun.horizon);
+    sky->Set("uGround", sun.ground);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -445,11 +455,12 @@ void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun
     camera.aspect = static_cast<float>(target.Width()) / static_cast<float>(target.Height());
     const glm::mat4 viewProjection = Projection(camera) * ViewMatrix(camera.GetTransform());
     glDepthMask(GL_TRUE);
-    glm::vec3 fogColor = Horizon;
+    glm::vec3 fogColor = sun.horizon;
+    const float fogDensity = std::max(sun.fogDensity >= 0.0f ? sun.fogDensity : settings.fogDensity, 0.0f);
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(viewProjection);
+        DrawSky(viewProjection, sun);
         break;
     case CameraClearFlags::SolidColor:
         glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
@@ -481,7 +492,7 @@ void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun
     lit->Set("uAmbientGround", sun.ambientGround);
     lit->Set("uCameraPosition", Vec(camera.GetTransform().Position()));
     lit->Set("uFogColor", fogColor);
-    lit->Set("uFogDensity", std::max(settings.fogDensity, 0.0f));
+    lit->Set("uFogDensity", fogDensity);
     lit->Set("uMainTexture", 0);
     lit->Set("uShadowMap", 1);
     glActiveTexture(GL_TEXTURE1);
@@ -541,9 +552,9 @@ void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun
         glDisable(GL_BLEND);
     }
     const Transform& eye = camera.GetTransform();
-    stats.drawCalls += billboards->Draw(
-        viewProjection, Vec(eye.Position()), Vec(eye.Right()), Vec(eye.Up()), Vec(eye.Forward()),
-        camera.cullingMask, fogColor, std::max(settings.fogDensity, 0.0f), stats.sprites, stats.stateChanges);
+    stats.drawCalls += billboards->Draw(viewProjection, Vec(eye.Position()), Vec(eye.Right()), Vec(eye.Up()),
+                                        Vec(eye.Forward()), camera.cullingMask, fogColor, fogDensity,
+                                        stats.sprites, stats.stateChanges);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     (void)world;

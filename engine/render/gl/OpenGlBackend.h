@@ -47,6 +47,7 @@ public:
     bool ReadPixels(PixelBuffer& out, std::string& error) override;
     std::string Description() const override;
     RenderStats LastStats() const override;
+    std::vector<DrawnText> LastTexts() const override;
 
     const FrameStats& LastFrame() const;
 

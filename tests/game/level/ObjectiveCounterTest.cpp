@@ -1,5 +1,6 @@
 #include "game/level/ObjectiveCounter.h"
 
+#include "game/level/CoinsCounter.h"
 #include "tests/game/level/LevelStage.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,27 @@ TEST(ObjectiveCounterTest, ALevelWithoutAKindHasNoLine) {
     stage.Drive(2);
     stage.Step();
     EXPECT_FALSE(hud.ActiveSelf());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CoinsCounterTest, ShowsTheCoinsOwnedAndFollowsEachPayment) {
+    LevelStage stage({{.objective = 1}, {.objective = 1}});
+    stage.Profile().Coins(250);
+    auto& counter = stage.world.CreateObject("CoinsHud").AddComponent<CoinsCounter>();
+    counter.label = &stage.world.CreateObject("CoinsHudText").AddComponent<engine::Text>();
+    counter.prefix = "Coins ";
+    stage.Step();
+    EXPECT_EQ(counter.label->text, "Coins 250");
+    stage.Profile().Coins(400);
+    stage.Step();
+    EXPECT_EQ(counter.label->text, "Coins 400");
+    // Written only on a change: a text set meanwhile by someone else stays until the next one.
+    counter.label->text = "x";
+    stage.Step();
+    EXPECT_EQ(counter.label->text, "x");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/player/CharacterController.h"
 #include "game/player/FootSteps.h"
+#include "game/player/FormControls.h"
 #include "game/player/HideMouse.h"
 #include "tests/game/player/PlayerStage.h"
 
@@ -121,6 +122,28 @@ TEST(CharacterControllerTest, GroundedIsADownwardRayHit) {
         stage.Frames(2);
         EXPECT_EQ(stage.animator.GetBool("Grounded"), ground);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FormControlsTest, TheTrucksControlsGiveWayToTheRobotsAndComeBack) {
+    player_test::PlayerStage stage;
+    engine::GameObject& robotControls = stage.Object("TpsSet");
+    robotControls.SetActive(false);
+    engine::GameObject& stick = stage.Object("DriveStick");
+    auto& controls = stage.Object("controls").AddComponent<FormControls>();
+    controls.robotControls = &robotControls;
+    controls.truckControls = {&stick};
+    stage.Frames(1);
+    EXPECT_TRUE(stick.ActiveSelf());
+    robotControls.SetActive(true);
+    stage.Frames(1);
+    EXPECT_FALSE(stick.ActiveSelf()) << "one stick in the corner, the robot's";
+    robotControls.SetActive(false);
+    stage.Frames(1);
+    EXPECT_TRUE(stick.ActiveSelf());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/CanvasDrawList.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/gl/internal/GlProgram.h"
 
 #include <epoxy/gl.h>
@@ -26,6 +27,8 @@ public:
     // Returns the number of draw calls.
     int Draw(const CanvasDrawList& list, glm::vec2 screenSize, const TextureOf& textureOf,
              TextRenderer* text);
+    // The texts the last Draw drew, in order.
+    const std::vector<DrawnText>& Texts() const { return texts_; }
 
 private:
     struct Vertex {
@@ -37,6 +40,7 @@ private:
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
     std::vector<Vertex> vertices_;
+    std::vector<DrawnText> texts_;
 };
 
 } // namespace engine::gl
