@@ -29,12 +29,19 @@ mkdir -p "$out"
 # Every screen at a laptop's 1280x720, a desktop's 1920x1080 and a phone's 19.5:9 (2340x1080),
 # each size in its own folder, the three played side by side. 24-bit colour: xvfb-run's
 # default 8-bit screen has no OpenGL visual.
+# The campaign's level pictures are taken at the first size only (they are many and slow to
+# draw in software); the front end and both player forms at every size.
 sizes=(1280x720 1920x1080 2340x1080)
 for size in "${sizes[@]}"; do
     mkdir -p "$out/$size"
+    script="$here/screens.txt"
+    if [[ $size != "${sizes[0]}" ]]; then
+        script="$out/$size/screens.txt"
+        sed '/^# Every level of the campaign/,$d' "$here/screens.txt" >"$script"
+    fi
     (cd "$out/$size" && xvfb-run -a -s "-screen 0 2400x1200x24 +extension GLX +render -noreset" \
         "$exe" --headless --window "$size" --data-dir "$out/$size/data" --report "$out/$size/report.json" \
-        --script "$here/screens.txt" >"$out/$size/stdout" 2>"$out/$size/stderr"; echo $? >"$out/$size/code") &
+        --script "$script" >"$out/$size/stdout" 2>"$out/$size/stderr"; echo $? >"$out/$size/code") &
     sleep 1 # xvfb-run -a picks a free display number; staggered starts keep them apart
 done
 wait
@@ -66,6 +73,12 @@ for size in "${sizes[@]}"; do
     check_one robots.png  --texts 0.30,0.30,0.70,0.90                # the robot on show, its details
     check_one truck.png   --texts 0.40,0.35,0.60,0.80 0.00,0.00,1.00,0.30 # the truck, the sky's gradient
     check_one robot.png   --texts 0.40,0.30,0.60,0.80 0.00,0.00,1.00,0.30 # the robot, the sky's gradient
+    # The truck and the robot must not be the same picture.
+    if cmp -s "$out/$size/truck.png" "$out/$size/robot.png"; then
+        echo "display: truck.png and robot.png at $size are the same picture" >&2
+        status=1
+    fi
+    [[ $size != "${sizes[0]}" ]] && continue
     # Every level: the world ahead, where the level's objects stand, and the player's form and
     # the road under the chase camera; the objective line beside the minimap from level 2 on
     # (level 1's tutorial counts none of a kind); the minimap in the top-left corner.
@@ -84,10 +97,5 @@ for size in "${sizes[@]}"; do
             fi
         done
     done
-    # The truck and the robot must not be the same picture.
-    if cmp -s "$out/$size/truck.png" "$out/$size/robot.png"; then
-        echo "display: truck.png and robot.png at $size are the same picture" >&2
-        status=1
-    fi
 done
 exit $status
