@@ -227,6 +227,7 @@ std::string Seconds(double s) {
 } // namespace
 
 int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const std::uint64_t startTicks = engine::FrameProfiler::Ticks(); // for the profile's first-frame figure
     // One line on stderr names the fault; when there are more (a scene file with several
     // problems), stdout lists them all.
     Options options;
@@ -475,6 +476,13 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << "profile: scene " << options.scene << " loaded in " << std::fixed << std::setprecision(2)
             << loadMs << " ms before the first frame\n";
         out.unsetf(std::ios::floatfield);
+        if (!profiler->Frames().empty()) {
+            const engine::FrameRecord& first = profiler->Frames().front();
+            out << "profile: the first frame was drawn " << std::fixed << std::setprecision(1)
+                << profiler->Milliseconds(first.start + first.total - startTicks) << " ms after start ("
+                << (window ? "shown at the next present" : "headless, nothing drawn") << ")\n";
+            out.unsetf(std::ios::floatfield);
+        }
         ProfileReport::PrintSummary(*profiler, 0, 5, out);
         profileWritten = ProfileReport::WriteCsv(*profiler, options.profile, error);
         if (profileWritten)

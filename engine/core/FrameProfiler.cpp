@@ -65,6 +65,7 @@ void FrameProfiler::EndFrame() {
         return;
     const std::uint64_t now = Ticks();
     current_.ticks[Top()] += now - mark_;
+    current_.start = frameStart_;
     current_.total = now - frameStart_;
     if (settings_.allocationCount)
         current_.counters[static_cast<std::size_t>(ProfileCounter::Allocations)] +=

@@ -12,6 +12,7 @@ namespace engine {
 // also counted in the one around it) and the frame's counters.
 struct FrameRecord {
     std::int64_t frame = 0;  // the world's frame count
+    std::uint64_t start = 0; // Ticks() when the frame began
     std::uint64_t total = 0; // ticks from the start to the end of the frame
     std::array<std::uint64_t, ProfileSectionCount> ticks{};
     std::array<std::int64_t, ProfileCounterCount> counters{};

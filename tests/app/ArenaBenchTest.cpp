@@ -41,6 +41,18 @@ TEST(ArenaBench, PrintsItsLineAndTheSplitBySystem) {
     EXPECT_NE(out.find("arena allocations a frame"), std::string::npos) << out;
 }
 
+TEST(ArenaBench, RunsWithSoldiersAndTurretsFromTheGamesTemplates) {
+    test::TempDir dir;
+    std::string out, err;
+    ASSERT_EQ(RunIronshift({"--headless", "--bench", "arena", "--soldiers", "4", "--turrets", "2", "--boxes",
+                            "5", "--frames", "90", "--data-dir", dir.Path().string()},
+                           out, err),
+              0)
+        << out << err;
+    EXPECT_EQ(out.rfind("arena soldiers=4 turrets=2 boxes=5 frames=90 mean_ms=", 0), 0u) << out;
+    EXPECT_EQ(out.find("error"), std::string::npos) << out;
+}
+
 TEST(ArenaBench, WritesOneProfileRowPerFrame) {
     test::TempDir dir;
     std::string out, err;
