@@ -31,6 +31,9 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f}; // with clearFlags solidColor
     int cullingMask = -1;                             // layers drawn: bit n for layer n
+    // Moves the drawn view by this much along the camera's own axes (world units): a shake.
+    // Drawing only: the projections below and the camera's transform ignore it.
+    Vector3 shake{0, 0, 0};
 
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;

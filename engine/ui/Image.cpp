@@ -9,7 +9,8 @@ void Image::Describe(TypeBuilder<Image>& type) {
     type.Field("color", &Image::color)
         .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)
         .Field("fillMethod", &Image::fillMethod)
-        .Field("sprite", &Image::sprite);
+        .Field("sprite", &Image::sprite)
+        .Field("raycastTarget", &Image::raycastTarget);
 }
 
 void Image::SetFillAmount(float amount) {

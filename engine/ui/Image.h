@@ -18,7 +18,8 @@ public:
 
     Color color = Color::White();
     FillMethod fillMethod = FillMethod::None;
-    std::string sprite; // name of the texture shown; empty: a plain rectangle of `color`
+    std::string sprite;        // name of the texture shown; empty: a plain rectangle of `color`
+    bool raycastTarget = true; // catches presses; false: they reach what lies under it (overlays)
 
     // Part of the picture drawn by fillMethod, 0..1.
     float FillAmount() const { return fillAmount_; }

@@ -33,8 +33,9 @@ bool CatchesPointer(const GameObject& o) {
     for (const auto& c : o.Components()) {
         if (!c->IsActiveAndEnabled())
             continue;
-        if (dynamic_cast<const Image*>(c.get()) || dynamic_cast<const Selectable*>(c.get()) ||
-            dynamic_cast<const PointerHandler*>(c.get()))
+        if (const auto* image = dynamic_cast<const Image*>(c.get()); image && image->raycastTarget)
+            return true;
+        if (dynamic_cast<const Selectable*>(c.get()) || dynamic_cast<const PointerHandler*>(c.get()))
             return true;
     }
     return false;

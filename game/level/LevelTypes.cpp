@@ -8,6 +8,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/ObjectiveCounter.h"
 #include "game/level/PanelSwitch.h"
+#include "game/level/SceneFade.h"
 #include "game/level/TutorialZone.h"
 #include "game/level/TypeWriterEffect.h"
 
@@ -19,6 +20,7 @@ void RegisterLevelTypes(engine::World& world) {
     world.Types().Add<PanelSwitch>();
     world.Types().Add<ObjectiveCounter>();
     world.Types().Add<CoinsCounter>();
+    world.Types().Add<SceneFade>();
     world.Types().Add<TutorialZone>();
     world.Types().Add<DamageZone>();
 }

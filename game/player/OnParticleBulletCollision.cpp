@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/player/HitMarker.h"
 #include "game/player/OpponentDamage.h"
 #include "game/player/PlayerHealth.h"
 
@@ -28,5 +29,13 @@ void OnParticleBulletCollision::OnParticleCollision(engine::GameObject& other) {
             health->DamagePlayer(static_cast<float>(damage));
         return;
     }
-    DamageOpponent(other, damage);
+    const OpponentHit hit = DamageOpponent(other, damage);
+    if (hit == OpponentHit::None)
+        return;
+    // The player's own guns (on a form, or its power blast) mark their hits; a soldier's do not.
+    const engine::GameObject* root = &Owner();
+    while (root->Parent())
+        root = root->Parent();
+    if (power || root->CompareTag("Player"))
+        HitMarker::Notify(GetWorld(), hit == OpponentHit::Kill);
 }

@@ -1,7 +1,9 @@
 #include "game/player/OnPowerTrigger.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/player/HitMarker.h"
 #include "game/player/OpponentDamage.h"
 
 void OnPowerTrigger::Describe(engine::TypeBuilder<OnPowerTrigger>& type) {
@@ -9,5 +11,7 @@ void OnPowerTrigger::Describe(engine::TypeBuilder<OnPowerTrigger>& type) {
 }
 
 void OnPowerTrigger::OnTriggerEnter(engine::Collider& other) {
-    DamageOpponent(other.Owner(), damage);
+    const OpponentHit hit = DamageOpponent(other.Owner(), damage);
+    if (hit != OpponentHit::None)
+        HitMarker::Notify(GetWorld(), hit == OpponentHit::Kill);
 }

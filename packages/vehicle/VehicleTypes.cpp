@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/RaycastVehicle.h"
 #include "packages/vehicle/ChaseCamera.h"
+#include "packages/vehicle/EngineSound.h"
 #include "packages/vehicle/VehicleCameraConfig.h"
 #include "packages/vehicle/VehicleController.h"
 
@@ -14,6 +15,7 @@ void RegisterVehicleTypes(engine::World& world) {
     world.Types().Add<VehicleController>();
     world.Types().Add<ChaseCamera>();
     world.Types().Add<VehicleCameraConfig>();
+    world.Types().Add<EngineSound>();
 }
 
 } // namespace vehicle

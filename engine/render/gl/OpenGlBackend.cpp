@@ -453,7 +453,9 @@ void OpenGlBackend::State::DrawSky(const glm::mat4& viewProjection, const Sun& s
 void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun, GlFramebuffer& target) {
     target.Bind();
     camera.aspect = static_cast<float>(target.Width()) / static_cast<float>(target.Height());
-    const glm::mat4 viewProjection = Projection(camera) * ViewMatrix(camera.GetTransform());
+    const glm::mat4 viewProjection = Projection(camera) *
+                                     glm::translate(glm::mat4(1.0f), -Vec(camera.shake)) *
+                                     ViewMatrix(camera.GetTransform());
     glDepthMask(GL_TRUE);
     glm::vec3 fogColor = sun.horizon;
     const float fogDensity = std::max(sun.fogDensity >= 0.0f ? sun.fogDensity : settings.fogDensity, 0.0f);

@@ -1,6 +1,8 @@
 #include "game/level/ObjectiveCounter.h"
 
+#include "engine/ui/Image.h"
 #include "game/level/CoinsCounter.h"
+#include "game/level/SceneFade.h"
 #include "tests/game/level/LevelStage.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,28 @@ TEST(CoinsCounterTest, ShowsTheCoinsOwnedAndFollowsEachPayment) {
     counter.label->text = "x";
     stage.Step();
     EXPECT_EQ(counter.label->text, "x");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SceneFadeTest, TheSceneOpensOutOfBlackInRealTimeWithoutCatchingPresses) {
+    LevelStage stage({{.objective = 1}, {.objective = 1}});
+    auto& cover = stage.world.CreateObject("Fade").AddComponent<engine::Image>();
+    cover.Owner().SetActive(false);
+    auto& fade = stage.world.CreateObject("SceneFade").AddComponent<SceneFade>();
+    fade.image = &cover;
+    fade.seconds = 0.3f;
+    stage.world.SetTimeScale(0.0f); // the instruction panel freezes game time
+    stage.world.Frame(0.01f);
+    EXPECT_TRUE(cover.Owner().ActiveSelf());
+    EXPECT_FALSE(cover.raycastTarget) << "the first clicks reach the buttons under it";
+    EXPECT_GT(cover.color.a, 0.9f);
+    stage.world.Frame(0.15f);
+    EXPECT_NEAR(cover.color.a, 1.0f - 0.16f / 0.3f, 0.02f);
+    stage.world.Frame(0.15f);
+    EXPECT_FALSE(cover.Owner().ActiveSelf());
 }
 
 } // namespace

@@ -1,14 +1,20 @@
 #include "game/player/PlayerHealth.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Template.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/Preferences.h"
 #include "game/core/SingletonPatternBase.h"
 #include "game/core/StoredKeys.h"
 #include "game/level/LevelManager.h"
+#include "game/player/CameraShake.h"
+#include "game/player/DamageFlash.h"
+#include "game/player/HitMarker.h"
 #include "tests/engine/store/ScratchDir.h"
 #include "tests/game/player/PlayerStage.h"
 
@@ -319,6 +325,101 @@ TEST(PlayerHealthSoundTest, HitSoundsWithNoClipsWarnOnceAndTheHitStillLands) {
     for (const auto& line : stage.world.Log().Lines())
         warnings += line.text.find("hitSounds is empty") != std::string::npos ? 1 : 0;
     EXPECT_EQ(warnings, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The red edge: a drop in the active form's health flashes it, brighter for heavier hits,
+// and it fades out; a change of form is no hit.
+TEST(DamageFlashTest, AHitOnTheActiveFormFlashesTheEdgesThatThenFade) {
+    HealthStage stage;
+    PlayerHealth& robot = stage.Robot();
+    engine::GameObject& edges = stage.Object("DamageEdges");
+    auto& left = stage.Object("Left", {}, &edges).AddComponent<engine::Image>();
+    auto& flash = stage.Object("Hud").AddComponent<DamageFlash>();
+    flash.edges = &edges;
+    flash.images = {&left};
+    flash.fadeSeconds = 0.5f;
+    stage.Frames(1);
+    EXPECT_FALSE(edges.ActiveSelf()) << "nothing to show";
+
+    robot.DamagePlayer(5);
+    stage.Frames(1);
+    EXPECT_TRUE(edges.ActiveSelf());
+    const float light = flash.Strength();
+    EXPECT_NEAR(light, 5.0f / flash.fullHit, 0.05f);
+    stage.Frames(30); // 0.6 s
+    EXPECT_FALSE(edges.ActiveSelf()) << "faded out";
+
+    robot.DamagePlayer(40);
+    stage.Frames(1);
+    EXPECT_GT(flash.Strength(), light) << "a heavy hit flashes brighter";
+    EXPECT_GT(left.color.a, 0.5f);
+
+    // The truck comes into play with less health than the robot had: no flash for that.
+    stage.Frames(30);
+    stage.Form("CAR", {0, 1, 0}, [](PlayerHealth& h) { h.currentHealth = 10; });
+    stage.Frames(2);
+    EXPECT_FALSE(edges.ActiveSelf());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CameraShakeTest, ABlastNearThePlayerShakesTheMainCameraAndItSettles) {
+    HealthStage stage;
+    stage.Robot(); // at (4, 1, 2)
+    engine::GameObject& eye = stage.Object("Eye");
+    eye.SetTag(engine::Camera::MainTag);
+    auto& camera = eye.AddComponent<engine::Camera>();
+    auto& shake = stage.Object("Shake").AddComponent<CameraShake>();
+
+    CameraShake::Blast(stage.world, {4, 1, 200}, 1.0f, 35.0f);
+    EXPECT_EQ(shake.Trauma(), 0.0f) << "too far to feel";
+    CameraShake::Blast(stage.world, {4, 1, 2 + 17.5f}, 1.0f, 35.0f);
+    EXPECT_NEAR(shake.Trauma(), 0.5f, 1e-4) << "half way out, half the trauma";
+    CameraShake::Blast(stage.world, {4, 1, 2}, 1.0f, 35.0f);
+    EXPECT_EQ(shake.Trauma(), 1.0f) << "never above 1";
+
+    stage.Frames(3);
+    EXPECT_GT(camera.shake.Magnitude(), 0.0f);
+    EXPECT_LE(camera.shake.Magnitude(), shake.maxOffset * 1.01f);
+    EXPECT_EQ(camera.shake.z, 0.0f) << "across the view, never along it";
+    EXPECT_EQ(eye.GetTransform().Position().Magnitude(), 0.0f) << "the camera's transform is untouched";
+    stage.Frames(60);
+    EXPECT_EQ(shake.Trauma(), 0.0f);
+
+    // A new main camera takes the shake; the old one is left at rest.
+    shake.AddTrauma(1.0f);
+    stage.Frames(1);
+    eye.SetActive(false);
+    engine::GameObject& other = stage.Object("Other");
+    other.SetTag(engine::Camera::MainTag);
+    auto& second = other.AddComponent<engine::Camera>();
+    stage.Frames(1);
+    EXPECT_EQ(camera.shake.Magnitude(), 0.0f);
+    EXPECT_GT(second.shake.Magnitude(), 0.0f);
+}
+
+TEST(HitMarkerTest, EachHitShowsTheMarkForItsTimeInTheKillColourWhenItTookTheOpponentDown) {
+    HealthStage stage;
+    engine::GameObject& mark = stage.Object("HitMark");
+    auto& marker = stage.Object("Hud").AddComponent<HitMarker>();
+    marker.mark = &mark.AddComponent<engine::Text>();
+    stage.Frames(1);
+    EXPECT_FALSE(mark.ActiveSelf());
+    HitMarker::Notify(stage.world, false);
+    EXPECT_TRUE(mark.ActiveSelf());
+    EXPECT_EQ(marker.mark->color, marker.hitColor);
+    stage.Frames(10); // 0.2 s
+    EXPECT_TRUE(mark.ActiveSelf());
+    stage.Frames(5);
+    EXPECT_FALSE(mark.ActiveSelf());
+    HitMarker::Notify(stage.world, true);
+    EXPECT_EQ(marker.mark->color, marker.killColor);
 }
 
 } // namespace

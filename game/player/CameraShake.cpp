@@ -1,0 +1,59 @@
+#include "game/player/CameraShake.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "game/level/LevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+void CameraShake::Describe(engine::TypeBuilder<CameraShake>& type) {
+    type.Field("maxOffset", &CameraShake::maxOffset)
+        .Field("recovery", &CameraShake::recovery)
+        .Field("frequency", &CameraShake::frequency);
+    type.Operation("AddTrauma", &CameraShake::AddTrauma);
+}
+
+void CameraShake::AddTrauma(float amount) {
+    if (std::isfinite(amount))
+        trauma_ = std::clamp(trauma_ + amount, 0.0f, 1.0f);
+}
+
+void CameraShake::Blast(engine::World& world, engine::Vector3 at, float strength, float radius) {
+    CameraShake* shake = world.FindObjectOfType<CameraShake>();
+    const LevelManager* driver = LevelManager::Instance();
+    const engine::GameObject* player = driver ? driver->PlayerMain.Get() : nullptr;
+    if (!shake || !player || radius <= 0.0f)
+        return;
+    const float distance = (player->GetTransform().Position() - at).Magnitude();
+    if (distance < radius)
+        shake->AddTrauma(strength * (1.0f - distance / radius));
+}
+
+void CameraShake::LateUpdate() {
+    engine::Camera* camera = engine::Camera::Main(GetWorld());
+    if (camera != shaken_.Get())
+        Settle();
+    if (trauma_ <= 0.0f || !camera)
+        return;
+    const float dt = GetWorld().Time().deltaTime;
+    trauma_ = std::max(0.0f, trauma_ - recovery * dt);
+    phase_ += dt * frequency * 6.2831853f;
+    // Three unrelated waves per axis read as noise, and the same game time gives the same shake.
+    const float amount = maxOffset * trauma_ * trauma_;
+    const float x = std::sin(phase_) * 0.6f + std::sin(phase_ * 2.31f + 1.3f) * 0.4f;
+    const float y = std::sin(phase_ * 1.17f + 0.7f) * 0.6f + std::sin(phase_ * 2.73f + 2.1f) * 0.4f;
+    camera->shake = {x * amount, y * amount, 0.0f};
+    shaken_ = camera;
+}
+
+void CameraShake::OnDisable() {
+    Settle();
+}
+
+void CameraShake::Settle() {
+    if (engine::Camera* previous = shaken_.Get())
+        previous->shake = {};
+    shaken_.Reset();
+}
