@@ -356,9 +356,13 @@ TEST(BikeControllerTest, TheRayWearsDownASoldierTaggedEnemyAndItsZeroStartsTheDe
     s.Frames(2);
     EXPECT_EQ(soldier.health, 2);
     EXPECT_EQ(s.driver->Objectives, 2);
+    // The ray's 0 or below starts the death, which removes the controller at the end of that
+    // frame: read it through a reference that knows when it is gone, the body stays.
+    engine::GameObject& body = soldier.Owner();
+    const engine::Ref<Patrol> controller(&soldier);
     s.Frames(1);
-    EXPECT_TRUE(soldier.isDead) << "the ray's 0 or below starts the death";
-    EXPECT_EQ(soldier.health, -103);
+    EXPECT_FALSE(controller) << "the ray's 0 or below starts the death";
+    EXPECT_EQ(body.GetComponent<Patrol>(), nullptr);
     EXPECT_EQ(s.driver->Objectives, 1);
     s.Frames(3);
     EXPECT_EQ(s.driver->Objectives, 1);
