@@ -396,15 +396,27 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, Command& out
     }
     if (w == "call") {
         out.kind = CommandKind::Call;
-        if (args.size() != 3 && args.size() != 4) {
-            error = "expected call OBJECT COMPONENT OPERATION [ARG]";
+        if (args.size() < 3) {
+            error = "expected call OBJECT COMPONENT OPERATION [ARG...]";
             return false;
         }
         out.object = args[0].text;
         out.component = args[1].text;
         out.member = args[2].text;
+        // No argument: null; one: that value; several: the list the operation takes them as.
         out.value = nullptr;
-        return args.size() == 3 || ParseValue(args[3], out.value, error);
+        if (args.size() == 4)
+            return ParseValue(args[3], out.value, error);
+        if (args.size() > 4) {
+            out.value = Json::array();
+            for (std::size_t i = 3; i < args.size(); ++i) {
+                Json value;
+                if (!ParseValue(args[i], value, error))
+                    return false;
+                out.value.push_back(std::move(value));
+            }
+        }
+        return true;
     }
     if (w == "set") {
         out.kind = CommandKind::Set;

@@ -15,8 +15,10 @@
 #include <cmath>
 #include <concepts>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 // Field reflection: one list per type serves scene loading, validation, the scenario
@@ -325,6 +327,27 @@ namespace detail {
 template <class T> std::string NotA(const Component& target) {
     return "the target is a " + target.Type().name + ", not a " + TypeOf<T>().name;
 }
+// "number, number": what each argument of an operation is written as.
+template <class Values, std::size_t... I> std::string ArgumentNames(std::index_sequence<I...>) {
+    std::string names;
+    ((names += (I == 0 ? "" : ", ") + std::string(FieldCodec<std::tuple_element_t<I, Values>>::Name())), ...);
+    return names;
+}
+// Reads argument i from arg[i]; the first refused one names its position.
+template <class Values, std::size_t... I>
+std::string ReadArguments(Values& values, const Json& arg, RefResolver& refs, std::index_sequence<I...>) {
+    std::string error;
+    auto read = [&](auto index) {
+        constexpr std::size_t i = decltype(index)::value;
+        if (!error.empty())
+            return;
+        error = FieldCodec<std::tuple_element_t<i, Values>>::Set(std::get<i>(values), arg[i], refs);
+        if (!error.empty())
+            error = "argument " + std::to_string(i + 1) + ": " + error;
+    };
+    (read(std::integral_constant<std::size_t, I>{}), ...);
+    return error;
+}
 } // namespace detail
 
 // Fills a TypeInfo from a type's Describe.
@@ -376,7 +399,7 @@ public:
     template <class R, class C>
     requires std::derived_from<T, C> TypeBuilder& Operation(std::string name, R (C::*fn)()) {
         info_.operations.push_back(OperationInfo{
-            std::move(name), "",
+            std::move(name), "", 0,
             [fn](Component& target, const Json& arg, RefResolver&, std::function<void()>& call) {
                 if (!arg.is_null())
                     return std::string("takes no argument");
@@ -395,7 +418,7 @@ public:
     requires std::derived_from<T, C> TypeBuilder& Operation(std::string name, R (C::*fn)(A)) {
         using V = std::remove_cvref_t<A>;
         info_.operations.push_back(OperationInfo{
-            std::move(name), FieldCodec<V>::Name(),
+            std::move(name), FieldCodec<V>::Name(), 1,
             [fn](Component& target, const Json& arg, RefResolver& refs, std::function<void()>& call) {
                 V value{};
                 auto error = FieldCodec<V>::Set(value, arg, refs);
@@ -406,6 +429,36 @@ public:
                     return detail::NotA<T>(target);
                 call = [ref, fn, value] {
                     (ref.Required().*fn)(value);
+                };
+                return std::string();
+            }});
+        return *this;
+    }
+    // A public operation with several arguments, given as a JSON array of one value each
+    // (["x", 2]), every one read and checked as the field of its type would be.
+    template <class R, class C, class A1, class A2, class... Rest>
+    requires std::derived_from<T, C> TypeBuilder& Operation(std::string name, R (C::*fn)(A1, A2, Rest...)) {
+        using Values =
+            std::tuple<std::remove_cvref_t<A1>, std::remove_cvref_t<A2>, std::remove_cvref_t<Rest>...>;
+        constexpr std::size_t count = std::tuple_size_v<Values>;
+        info_.operations.push_back(OperationInfo{
+            std::move(name), detail::ArgumentNames<Values>(std::make_index_sequence<count>{}),
+            static_cast<int>(count),
+            [fn](Component& target, const Json& arg, RefResolver& refs, std::function<void()>& call) {
+                if (!arg.is_array() || arg.size() != count)
+                    return "takes " + std::to_string(count) + " arguments (" +
+                           detail::ArgumentNames<Values>(std::make_index_sequence<count>{}) +
+                           "), given as a list of " + std::to_string(count) + " values; got " +
+                           detail::Kind(arg);
+                Values values{};
+                auto error = detail::ReadArguments(values, arg, refs, std::make_index_sequence<count>{});
+                if (!error.empty())
+                    return error;
+                Ref<T> ref(dynamic_cast<T*>(&target));
+                if (!ref)
+                    return detail::NotA<T>(target);
+                call = [ref, fn, values] {
+                    std::apply([&](const auto&... v) { (ref.Required().*fn)(v...); }, values);
                 };
                 return std::string();
             }});

@@ -41,8 +41,10 @@ struct FieldInfo {
 // One public operation that buttons, sliders and scripts can call.
 struct OperationInfo {
     std::string name;
-    std::string argType; // empty: no argument
-    // Prepares a call on `target` with `arg` (null when none); "" on success.
+    std::string argType; // empty: no argument; several are listed ", "-separated
+    int arity = 0;       // number of arguments
+    // Prepares a call on `target` with `arg`: null for none, the value for one, a JSON array
+    // of one value per argument for several; "" on success.
     std::function<std::string(Component& target, const Json& arg, RefResolver& refs,
                               std::function<void()>& call)>
         bind;

@@ -133,10 +133,13 @@ std::string FieldCodec<Event>::Set(Event& out, const Json& v, RefResolver& refs)
             error = operation->bind(*component, binding.arg, refs, binding.call);
             if (!error.empty())
                 return at + "\"arg\" of " + binding.label + ": " + error;
-        } else if (operation->argType.empty()) {
+        } else if (operation->arity == 0) {
             error = operation->bind(*component, Json(), refs, binding.call);
             if (!error.empty())
                 return at + binding.label + ": " + error;
+        } else if (operation->arity > 1) {
+            return at + binding.label + " takes " + std::to_string(operation->arity) + " arguments (" +
+                   operation->argType + "): give them in \"arg\" as a list";
         } else {
             binding.dynamic = true;
         }

@@ -26,6 +26,7 @@ struct EventBinding {
 //    {"target": "<object id>", "component": "Settings", "operation": "SetMusic", "arg": 0.5}]
 // Every binding is checked as the scene is built: the object, its component, the operation
 // and the argument's type. A binding without "arg" on an operation that takes one is dynamic.
+// An operation with several arguments takes them as a list: "arg": [0.5, -0.25].
 class Event {
 public:
     // Calls every binding; a failure is logged and ends only that call.

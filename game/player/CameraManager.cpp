@@ -65,6 +65,7 @@ void CameraManager::Describe(engine::TypeBuilder<CameraManager>& type) {
     type.Operation("ChangeState", &CameraManager::ChangeState);
     type.Operation("Transform", &CameraManager::Transform);
     type.Operation("ChnageLookAngle", &CameraManager::ChnageLookAngle);
+    type.Operation("AssingCameraOffset", &CameraManager::AssingCameraOffset);
 }
 
 void CameraManager::Start() {

@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodLine{"call \"Level Manager\" LevelManager HideInstruction", CommandKind::Call,
                              "Level Manager", "LevelManager", "HideInstruction", "null"},
                     GoodLine{"call CAR Counter Add 3", CommandKind::Call, "CAR", "Counter", "Add", "3"},
+                    GoodLine{"call Rig CameraManager AssingCameraOffset 2 -0.5", CommandKind::Call, "Rig",
+                             "CameraManager", "AssingCameraOffset", "[2, -0.5]"},
                     GoodLine{"call Menu Picker Pick {\"level\": 2, \"name\": \"a b\"}", CommandKind::Call,
                              "Menu", "Picker", "Pick", "{\"level\": 2, \"name\": \"a b\"}"},
                     GoodLine{"set CAR Transform position [0, 1, 2]", CommandKind::Set, "CAR", "Transform",

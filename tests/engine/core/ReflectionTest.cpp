@@ -51,6 +51,11 @@ public:
     int Shots() const { return shots_; }
     void Fire() { ++shots_; }
     void Load(int rounds) { ammo += rounds; }
+    void Arm(std::string name, int rounds, Vector3 at) {
+        label = std::move(name);
+        ammo = rounds;
+        aim = at;
+    }
     void Update() override {}
 
     static void Describe(TypeBuilder<Turret>& type) {
@@ -70,7 +75,8 @@ public:
             .Property("reach", &Turret::Reach, &Turret::SetReach)
             .ReadOnly("shots", &Turret::Shots)
             .Operation("Fire", &Turret::Fire)
-            .Operation("Load", &Turret::Load);
+            .Operation("Load", &Turret::Load)
+            .Operation("Arm", &Turret::Arm);
     }
 
 private:
@@ -263,6 +269,36 @@ TEST_F(ReflectionTest, OperationWithArgument) {
     EXPECT_EQ(turret.ammo, 5);
     EXPECT_EQ(load->bind(turret, "many", refs, call), "expected an integer, got string \"many\"");
     EXPECT_EQ(type.FindOperation("Reload"), nullptr);
+}
+
+TEST_F(ReflectionTest, OperationWithSeveralArgumentsTakesAListCheckedPerArgument) {
+    const OperationInfo* arm = type.FindOperation("Arm");
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(arm->arity, 3);
+    EXPECT_EQ(arm->argType, "text, integer, [x, y, z]");
+    std::function<void()> call;
+    ASSERT_EQ(arm->bind(turret, Json::parse(R"(["north", 4, [1, 2, 3]])"), refs, call), "");
+    call();
+    EXPECT_EQ(turret.label, "north");
+    EXPECT_EQ(turret.ammo, 4);
+    EXPECT_EQ(turret.aim, (Vector3{1, 2, 3}));
+    const struct {
+        Json arg;
+        std::string error;
+    } bad[] = {
+        {nullptr, "takes 3 arguments (text, integer, [x, y, z]), given as a list of 3 values; got null null"},
+        {Json::parse(R"(["north", 4])"),
+         "takes 3 arguments (text, integer, [x, y, z]), given as a list of 3 values; "
+         "got array [\"north\",4]"},
+        {Json::parse(R"(["north", "four", [1, 2, 3]])"),
+         "argument 2: expected an integer, got string \"four\""},
+        {Json::parse(R"(["north", 4, [1, 2]])"), "argument 3: expected [x, y, z], got array [1,2]"},
+    };
+    for (const auto& b : bad) {
+        std::function<void()> none;
+        EXPECT_EQ(arm->bind(turret, b.arg, refs, none), b.error);
+        EXPECT_FALSE(none);
+    }
 }
 
 TEST_F(ReflectionTest, OperationOnTheWrongComponentIsRefused) {

@@ -100,6 +100,17 @@ TEST_F(EventTest, ReadsBackAsTheBindingList) {
                                    {"target": "Meter", "component": "Gauge", "operation": "Add"}])"));
 }
 
+TEST_F(EventTest, AnOperationWithSeveralArgumentsTakesThemAsAList) {
+    std::string error;
+    ASSERT_TRUE(
+        Load(R"([{"target": "meter", "component": "Gauge", "operation": "Set", "arg": [0.25, 7]}])", error))
+        << error;
+    Click().Invoke(t.world);
+    EXPECT_EQ(Meter().value, 0.25f);
+    EXPECT_EQ(Meter().count, 7);
+    EXPECT_EQ(FieldCodec<Event>::Get(Click())[0]["arg"], Json::parse("[0.25, 7]"));
+}
+
 struct BadBinding {
     const char* what;
     std::string bindings;
@@ -147,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadBinding{"argument to an operation without one",
                    R"([{"target": "meter", "component": "Gauge", "operation": "Reset", "arg": 1}])",
                    {"\"arg\" of Meter/Gauge.Reset", "takes no argument"}},
+        BadBinding{"several arguments left out",
+                   R"([{"target": "meter", "component": "Gauge", "operation": "Set"}])",
+                   {"Meter/Gauge.Set takes 2 arguments (number, integer): give them in \"arg\" as a list"}},
+        BadBinding{
+            "too few arguments",
+            R"([{"target": "meter", "component": "Gauge", "operation": "Set", "arg": [0.5]}])",
+            {"\"arg\" of Meter/Gauge.Set: takes 2 arguments (number, integer), given as a list of 2 values"}},
+        BadBinding{"an argument of the wrong type",
+                   R"([{"target": "meter", "component": "Gauge", "operation": "Set", "arg": [0.5, 1.5]}])",
+                   {"\"arg\" of Meter/Gauge.Set: argument 2: expected an integer, got number 1.5"}},
         BadBinding{"unknown key",
                    R"([{"target": "meter", "component": "Gauge", "operation": "Reset", "args": 1}])",
                    {"unknown key \"args\"", "did you mean \"arg\""}}),

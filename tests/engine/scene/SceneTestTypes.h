@@ -58,6 +58,7 @@ public:
             .Operation("Reset", &Gauge::Reset)
             .Operation("SetValue", &Gauge::SetValue)
             .Operation("Add", &Gauge::Add)
+            .Operation("Set", &Gauge::Set)
             .Operation("Fail", &Gauge::Fail);
     }
 
@@ -67,6 +68,10 @@ public:
     }
     void SetValue(float v) { value = v; }
     void Add(int n) { count += n; }
+    void Set(float v, int n) {
+        value = v;
+        count = n;
+    }
     void Fail() { throw std::runtime_error("gauge jammed"); }
 
     float value = 0;
