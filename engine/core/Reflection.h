@@ -465,6 +465,15 @@ public:
         return *this;
     }
 
+    // The check of the whole value after a file has set its fields (TypeInfo::check).
+    template <class C>
+    requires std::derived_from<T, C> TypeBuilder& Check(void (C::*fn)(std::vector<std::string>&) const) {
+        info_.check = [fn](const void* p, std::vector<std::string>& problems) {
+            (static_cast<const T*>(p)->*fn)(problems);
+        };
+        return *this;
+    }
+
 private:
     TypeInfo& info_;
 };

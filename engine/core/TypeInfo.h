@@ -57,6 +57,10 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::function<std::unique_ptr<Component>()> create; // components only
+    // Checks the whole value once a file has set its fields: one line per problem, each
+    // starting with the field it concerns (field "Levels": [2] ...); none when it is sound.
+    // Optional; a file with any problem is refused like one with a bad field.
+    std::function<void(const void* instance, std::vector<std::string>& problems)> check;
     unsigned char callbacks = 0; // components only: CallbackMask of the overridden hooks
 
     const FieldInfo* FindField(std::string_view fieldName) const {

@@ -25,6 +25,7 @@ struct FieldValue {
 
 struct ComponentPlan {
     const TypeInfo* type = nullptr;
+    std::string where; // file, object and component, for messages
     std::optional<bool> enabled;
     std::vector<FieldValue> fields;
 };

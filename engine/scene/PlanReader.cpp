@@ -278,6 +278,7 @@ bool PlanReader::ReadComponent(const Json& json, const std::string& where, std::
         return false;
     }
     out.type = type;
+    out.where = here;
     bool good = true;
     for (const auto& [key, value] : json.items()) {
         if (key == "type")

@@ -163,6 +163,11 @@ void TreeBuilder::AddComponents(GameObject& object, const std::vector<ComponentP
 void TreeBuilder::Queue(Component& component, const ComponentPlan& plan, Scope& scope) {
     for (const auto& value : plan.fields)
         pending_.push_back(PendingField{&component, &value, &scope});
+    if (component.Type().check) {
+        // A copy's component set again by the scene is checked once, as the scene wrote it.
+        std::erase_if(checks_, [&component](const PendingCheck& c) { return c.component == &component; });
+        checks_.push_back(PendingCheck{&component, &plan.where, &scope});
+    }
 }
 
 void TreeBuilder::SetFields() {
@@ -182,6 +187,14 @@ void TreeBuilder::SetFields() {
         }
         if (!error.empty())
             errors_.Add(p.value->where + ": " + error + p.scope->Context());
+    }
+    auto checks = std::move(checks_);
+    checks_.clear();
+    for (const auto& c : checks) {
+        std::vector<std::string> problems;
+        c.component->Type().check(dynamic_cast<const void*>(c.component), problems);
+        for (const auto& problem : problems)
+            errors_.Add(*c.where + ", " + problem + c.scope->Context());
     }
 }
 

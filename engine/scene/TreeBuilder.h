@@ -24,7 +24,8 @@ public:
 
     // The roots of `plan`, detached. `context` ends every message about them.
     std::vector<std::unique_ptr<GameObject>> Build(const FilePlan& plan, const std::string& context = {});
-    // Sets the fields of everything built so far, in file order.
+    // Sets the fields of everything built so far, in file order, then checks each component
+    // whose type has a whole-value check.
     void SetFields();
 
 private:
@@ -32,6 +33,11 @@ private:
     struct PendingField {
         Component* component;
         const FieldValue* value;
+        Scope* scope;
+    };
+    struct PendingCheck {
+        Component* component;
+        const std::string* where;
         Scope* scope;
     };
 
@@ -46,6 +52,7 @@ private:
     ErrorList& errors_;
     std::vector<std::unique_ptr<Scope>> scopes_;
     std::vector<PendingField> pending_;
+    std::vector<PendingCheck> checks_; // components whose type checks them whole, once set
 };
 
 } // namespace engine

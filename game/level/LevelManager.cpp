@@ -125,6 +125,9 @@ void LevelManager::Describe(engine::TypeBuilder<LevelManager>& type) {
     type.Field("y", &LevelManager::y);
     type.Field("bomb", &LevelManager::bomb);
     type.Field("allAudioSource", &LevelManager::allAudioSource);
+    type.Field("RefusedPanel", &LevelManager::RefusedPanel);
+    type.Field("RefusedText", &LevelManager::RefusedText);
+    type.Check(&LevelManager::CheckLevels);
 
     type.Operation("ShowInstruction", &LevelManager::ShowInstruction);
     type.Operation("HideInstruction", &LevelManager::HideInstruction);
@@ -147,6 +150,12 @@ const Level_Data* LevelManager::CurrentLevelData() const {
     if (Current < 1 || Current > static_cast<int>(Levels.size()))
         return nullptr;
     return &Levels[static_cast<std::size_t>(Current - 1)];
+}
+
+void LevelManager::CheckLevels(std::vector<std::string>& problems) const {
+    for (std::size_t i = 0; i < Levels.size(); ++i)
+        if (std::string why = CheckLevelRecord(Levels[i], static_cast<int>(i) + 1); !why.empty())
+            problems.push_back("field \"Levels\": [" + std::to_string(i) + "] " + why);
 }
 
 void LevelManager::Awake() {
@@ -184,8 +193,10 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
-    if (refused_)
-        return; // logged in Awake
+    if (refused_) {
+        ShowRefusal();
+        return; // the reason is logged in Awake
+    }
     GameManager::Instance()->GameStatus.clear();
     outcomeStarted_ = false;
     rt->Release();
@@ -203,6 +214,16 @@ void LevelManager::Start() {
     engine::SettingsStore& store = Preferences::Store();
     store.SetInt(StoredKeys::LevelStart, 1);
     store.Flush();
+}
+
+// A refused level starts nothing; rather than an empty scene, the player is told and offered
+// the way back to the menu (the panel's button calls MainMenu).
+void LevelManager::ShowRefusal() {
+    // A scene without the panel keeps only the logged refusal.
+    if (engine::Text* text = RefusedText.Get())
+        text->text = "Level " + std::to_string(Current) + " cannot be played. Choose another from the menu.";
+    if (engine::GameObject* panel = RefusedPanel.Get())
+        panel->SetActive(true);
 }
 
 void LevelManager::ActivateLevel() {

@@ -70,6 +70,9 @@ public:
     float y = 0.0f;                       // player heading in degrees at a transformation
     engine::Ref<engine::GameObject> bomb; // declared; unused
     std::vector<engine::Ref<engine::AudioSource>> allAudioSource; // filled when all sounds stop
+    engine::Ref<engine::GameObject>
+        RefusedPanel;                      // shown, instead of a level, when the chosen one cannot be played
+    engine::Ref<engine::Text> RefusedText; // on RefusedPanel: which level, and where to go instead
 
     void Awake() override;
     void Start() override;
@@ -101,6 +104,10 @@ public:
     // The stop-towing button: the hook animation's TowStop hangs the car from the crane.
     void TowStop();
 
+    // Every level record a scene file gives, checked as the file is read: one line per
+    // unplayable record (field "Levels": [i] level i+1: ...).
+    void CheckLevels(std::vector<std::string>& problems) const;
+
     // The record of the level in play, or null when Current names none.
     const Level_Data* CurrentLevelData() const;
     // The instruction panel has been answered and the vehicle put in play.
@@ -108,6 +115,7 @@ public:
 
 private:
     void ActivateLevel();
+    void ShowRefusal();
     void SpawnPlayer();
     engine::Routine ActiveCutScene();
     void GameTimer();

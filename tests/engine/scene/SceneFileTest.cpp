@@ -271,5 +271,27 @@ INSTANTIATE_TEST_SUITE_P(
             {"object \"b\" (B), component Gauge, field \"value\""}}),
     CaseName<BadScene>);
 
+// A type's whole-value check runs once the file has set its fields; its problems refuse the
+// file with the object and component named, like a bad field.
+TEST(SceneFileCheckTest, AComponentCheckedWholeRefusesTheFileNamingWhere) {
+    TestWorld t;
+    const auto build = [&t](const std::string& fields, std::string& error) {
+        auto scene =
+            SceneFile::FromText(t.world,
+                                R"({"name": "S", "objects": [{"id": "s", "name": "Range", "components": [
+                                               {"type": "Span", )" +
+                                    fields + R"(}]}]})",
+                                "span.json", error);
+        std::vector<std::unique_ptr<GameObject>> roots;
+        return scene && scene->Build(t.world, roots, error);
+    };
+    std::string error;
+    EXPECT_TRUE(build(R"("low": 1, "high": 2)", error)) << error;
+    EXPECT_FALSE(build(R"("low": 3, "high": 2)", error));
+    EXPECT_THAT(error,
+                ::testing::HasSubstr(
+                    "span.json: object \"s\" (Range), component Span, field \"low\": 3 lies above high 2"));
+}
+
 } // namespace
 } // namespace scenetest

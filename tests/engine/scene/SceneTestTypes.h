@@ -151,11 +151,28 @@ public:
     int index = 0;
 };
 
+// A component checked whole once a file has set it: `low` may not lie above `high`.
+class Span : public Component {
+public:
+    static constexpr const char* TypeName = "Span";
+    static void Describe(TypeBuilder<Span>& t) {
+        t.Field("low", &Span::low).Field("high", &Span::high).Check(&Span::CheckOrder);
+    }
+    void CheckOrder(std::vector<std::string>& problems) const {
+        if (low > high)
+            problems.push_back("field \"low\": " + std::to_string(low) + " lies above high " +
+                               std::to_string(high));
+    }
+    int low = 0;
+    int high = 0;
+};
+
 inline void RegisterTypes(World& world) {
     world.Types().Add<Probe>();
     world.Types().Add<Gauge>();
     world.Types().Add<Holder>();
     world.Types().Add<SceneHop>();
+    world.Types().Add<Span>();
 }
 
 // The texture and material kinds as a render module would register them.

@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Records, LevelRecordCheckTest,
                          ::testing::Values(RecordCase{true, 20.0f, true}, RecordCase{true, 1.0f, true},
                                            RecordCase{true, 20.5f, false}, RecordCase{true, 0.25f, false},
                                            RecordCase{true, 0.0f, false}, RecordCase{true, -3.0f, false},
+                                           // a float counts whole seconds down one by one up to 2^24
+                                           RecordCase{true, 16777216.0f, true},
+                                           RecordCase{true, 33554432.0f, false},
                                            // without a countdown the time is never read
                                            RecordCase{false, 20.5f, true}, RecordCase{false, 0.0f, true}));
 
