@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/LabelOverlap.h"
 
 #include <cmath>
 #include <exception>
@@ -364,6 +365,16 @@ std::string ScenarioRunner::Evaluate(const Probe& probe, const Json& expected, J
     case ProbeKind::TimeScale:
         out = world_.Time().timeScale;
         return {};
+    case ProbeKind::Overlaps: {
+        // A landscape phone screen (19.5:9) and the two desktop sizes.
+        static const engine::Vector2 screens[] = {{1280, 720}, {1920, 1080}, {2340, 1080}};
+        out = Json::array();
+        for (const engine::Vector2& screen : screens)
+            for (const std::string& pair : engine::OverlappingLabels(world_, screen.x, screen.y))
+                out.push_back(std::to_string(static_cast<int>(screen.x)) + "x" +
+                              std::to_string(static_cast<int>(screen.y)) + ": " + pair);
+        return {};
+    }
     case ProbeKind::FrameCount:
         out = world_.Time().frameCount;
         return {};

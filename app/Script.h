@@ -26,6 +26,7 @@ enum class ProbeKind {
     TimeScale,    // the time scale of the current frame
     FrameCount,   // frames begun so far
     Texture,      // the name of the main texture of the shared material named `object`, or null
+    Overlaps,     // the pairs of shown labels that overlap, at each screen size the game is checked on
 };
 
 struct Probe {

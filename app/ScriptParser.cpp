@@ -194,7 +194,8 @@ bool ParseProbe(const std::vector<Token>& args, Probe& probe, std::string& error
                                    {"time", ProbeKind::Time},
                                    {"unscaledtime", ProbeKind::UnscaledTime},
                                    {"timescale", ProbeKind::TimeScale},
-                                   {"frame", ProbeKind::FrameCount}};
+                                   {"frame", ProbeKind::FrameCount},
+                                   {"overlaps", ProbeKind::Overlaps}};
     for (const auto& clock : clocks)
         if (w == clock.word) {
             probe.kind = clock.kind;
