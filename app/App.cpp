@@ -9,7 +9,7 @@
 #include "app/Report.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScratchDirectory.h"
-#include "app/ScriptParser.h"
+#include "app/ScriptFile.h"
 #include "app/SessionRecorder.h"
 #include "app/SessionReplay.h"
 #include "app/StateHash.h"
@@ -51,15 +51,8 @@ constexpr int ExitBadInput = 2;
 constexpr int DemoFrames = 120;
 
 bool ReadScript(const std::string& file, Script& script, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot read the script";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto fault = ScriptParser::Parse(text.str(), file, script)) {
-        error = fault->What();
+    if (auto fault = ScriptFile::Read(file, script)) {
+        error = fault->line == 0 ? fault->file + ": " + fault->message : fault->What();
         return false;
     }
     return true;

@@ -34,6 +34,8 @@ nlohmann::json Report::Build(const Input& input) {
     if (!input.script.empty())
         report["script"] = {
             {"file", input.script}, {"completed", result.completed}, {"lastLine", result.lastLine}};
+    if (!input.script.empty() && !result.lastFile.empty() && result.lastFile != input.script)
+        report["script"]["lastFile"] = result.lastFile;
     if (result.error)
         report["error"] = result.error->What();
     report["expectations"] = {{"passed", result.passed}, {"failed", result.failures.size()}};
@@ -42,13 +44,18 @@ nlohmann::json Report::Build(const Input& input) {
         json entry = {{"line", f.line}, {"expect", f.expect}, {"actual", f.actual}};
         if (!f.reason.empty())
             entry["reason"] = f.reason;
+        if (!f.file.empty() && f.file != input.script)
+            entry["file"] = f.file;
         failures.push_back(std::move(entry));
     }
     report["failures"] = std::move(failures);
     json skipped = json::array();
-    for (const auto& s : result.skipped)
-        skipped.push_back(
-            {{"line", s.line}, {"command", s.command}, {"object", s.object}, {"reason", s.reason}});
+    for (const auto& s : result.skipped) {
+        json entry = {{"line", s.line}, {"command", s.command}, {"object", s.object}, {"reason", s.reason}};
+        if (!s.file.empty() && s.file != input.script)
+            entry["file"] = s.file;
+        skipped.push_back(std::move(entry));
+    }
     report["skippedInput"] = std::move(skipped);
     report["heldKeys"] = result.heldKeys;
     report["heldButtons"] = result.heldButtons;

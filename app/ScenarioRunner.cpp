@@ -15,6 +15,7 @@
 #include <cmath>
 #include <exception>
 #include <ostream>
+#include <sstream>
 
 namespace app {
 
@@ -118,12 +119,11 @@ void ScenarioRunner::RunFrames(std::int64_t count) {
 std::optional<ScriptError> ScenarioRunner::Check(const Script& script) const {
     for (const Command& cmd : script.commands) {
         std::string error;
-        const bool field = cmd.kind == CommandKind::Set ||
-                           ((cmd.kind == CommandKind::Expect || cmd.kind == CommandKind::Print) &&
-                            cmd.probe.kind == ProbeKind::Field);
+        const bool reads = cmd.kind == CommandKind::Expect || cmd.kind == CommandKind::Print ||
+                           cmd.kind == CommandKind::WaitUntil;
+        const bool field = cmd.kind == CommandKind::Set || (reads && cmd.probe.kind == ProbeKind::Field);
         const bool singleton = (cmd.kind == CommandKind::Set && cmd.singleton) ||
-                               ((cmd.kind == CommandKind::Expect || cmd.kind == CommandKind::Print) &&
-                                cmd.probe.kind == ProbeKind::Singleton);
+                               (reads && cmd.probe.kind == ProbeKind::Singleton);
         const bool onCommand = cmd.kind == CommandKind::Set || cmd.kind == CommandKind::Call;
         const std::string& typeName = onCommand ? cmd.component : cmd.probe.component;
         const std::string& path = onCommand ? cmd.member : cmd.probe.path;
@@ -152,13 +152,12 @@ std::optional<ScriptError> ScenarioRunner::Check(const Script& script) const {
                 error = "every object has a " + typeName + ": name the object";
         }
         if (!error.empty())
-            return ScriptError{script.file, cmd.line, error};
+            return ScriptError{cmd.file.empty() ? script.file : cmd.file, cmd.line, error};
     }
     return std::nullopt;
 }
 
 void ScenarioRunner::Run(const Script& script) {
-    file_ = script.file;
     std::size_t ran = 0;
     for (const Command& cmd : script.commands) {
         if (Stopped())
@@ -167,11 +166,12 @@ void ScenarioRunner::Run(const Script& script) {
             out_ << "> " << cmd.source << "\n";
         std::string error = Execute(cmd);
         if (!error.empty()) {
-            result_.error = ScriptError{script.file, cmd.line, error};
+            result_.error = ScriptError{cmd.file.empty() ? script.file : cmd.file, cmd.line, error};
             break;
         }
         ++ran;
         result_.lastLine = cmd.line;
+        result_.lastFile = cmd.file;
         if (quitRequested_ && quitRequested_())
             result_.quit = true;
     }
@@ -393,10 +393,48 @@ std::string ScenarioRunner::Pointer(const Command& cmd,
         return std::string(what) + ": this build has no UI system to take it";
     const std::string reason = hook(*o);
     if (!reason.empty()) {
-        result_.skipped.push_back({cmd.line, cmd.source, cmd.object, reason});
-        out_ << file_ << ":" << cmd.line << ": " << what << " on \"" << cmd.object << "\" ignored: " << reason
-             << "\n";
+        result_.skipped.push_back({cmd.line, cmd.source, cmd.object, reason, cmd.file});
+        out_ << cmd.file << ":" << cmd.line << ": " << what << " on \"" << cmd.object
+             << "\" ignored: " << reason << "\n";
     }
+    return {};
+}
+
+void ScenarioRunner::Fail(const Command& cmd, const Json& actual, const std::string& reason) {
+    result_.failures.push_back({cmd.line, cmd.source, actual, reason, cmd.file});
+    out_ << cmd.file << ":" << cmd.line << ": FAILED " << cmd.source << " (actual "
+         << actual.dump(-1, ' ', false, Json::error_handler_t::replace)
+         << (reason.empty() ? "" : "; " + reason) << ")\n";
+}
+
+std::string ScenarioRunner::WaitUntil(const Command& cmd) {
+    // Read before every frame, as a player glances at the screen; what cannot be read yet (an
+    // object not made yet, or gone) is a condition that does not hold yet.
+    const double end = world_.Time().unscaledTime + cmd.seconds - 1e-6;
+    Json actual;
+    std::string unreadable;
+    for (;;) {
+        actual = nullptr;
+        unreadable = Evaluate(cmd.probe, cmd.value, actual);
+        if (unreadable.empty() && Compare(actual, cmd.op, cmd.value, cmd.tolerance).pass) {
+            ++result_.passed;
+            return {};
+        }
+        if (Stopped() || world_.Time().unscaledTime >= end)
+            break;
+        Frame();
+    }
+    // A frame limit or a quit that cut the wait short is the run's end, not the condition's fault.
+    if (Stopped())
+        return {};
+    std::ostringstream seconds;
+    seconds << cmd.seconds;
+    std::string reason = "not true after " + seconds.str() + " s";
+    if (!unreadable.empty())
+        reason += ": " + unreadable;
+    else if (const Comparison c = Compare(actual, cmd.op, cmd.value, cmd.tolerance); !c.reason.empty())
+        reason += ": " + c.reason;
+    Fail(cmd, actual, reason);
     return {};
 }
 
@@ -553,24 +591,25 @@ std::string ScenarioRunner::Execute(const Command& cmd) {
         if (!error.empty())
             return error;
         const Comparison c = Compare(actual, cmd.op, cmd.value, cmd.tolerance);
-        if (c.pass) {
+        if (c.pass)
             ++result_.passed;
-        } else {
-            result_.failures.push_back({cmd.line, cmd.source, actual, c.reason});
-            out_ << file_ << ":" << cmd.line << ": FAILED " << cmd.source << " (actual "
-                 << actual.dump(-1, ' ', false, Json::error_handler_t::replace)
-                 << (c.reason.empty() ? "" : "; " + c.reason) << ")\n";
-        }
+        else
+            Fail(cmd, actual, c.reason);
         return {};
     }
+    case CommandKind::WaitUntil:
+        return WaitUntil(cmd);
+    case CommandKind::Play:
+        return "play " + cmd.member + ": the script was not read with its plays in place";
     case CommandKind::Screenshot: {
         bool skipped = true;
         const std::string reason =
             input_.screenshot ? input_.screenshot(cmd.member, skipped) : "screenshot needs a display";
         if (reason.empty() || !skipped)
             return reason;
-        result_.skipped.push_back({cmd.line, cmd.source, cmd.member, reason});
-        out_ << file_ << ":" << cmd.line << ": screenshot " << cmd.member << " skipped: " << reason << "\n";
+        result_.skipped.push_back({cmd.line, cmd.source, cmd.member, reason, cmd.file});
+        out_ << cmd.file << ":" << cmd.line << ": screenshot " << cmd.member << " skipped: " << reason
+             << "\n";
         return {};
     }
     }

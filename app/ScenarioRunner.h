@@ -48,6 +48,7 @@ struct Failure {
     std::string expect; // the script line
     Json actual;        // what the game had
     std::string reason; // more than "the values differ", when there is more to say
+    std::string file;   // the script file of the line (an included one's); empty: the script's
 };
 
 // A click, pointer or slider command the game ignored.
@@ -56,6 +57,7 @@ struct SkippedInput {
     std::string command; // the script line
     std::string object;
     std::string reason;
+    std::string file; // the script file of the line (an included one's); empty: the script's
 };
 
 struct RunResult {
@@ -70,6 +72,7 @@ struct RunResult {
     bool quit = false;                 // the game asked to quit
     bool frameLimitHit = false;        // stopped by the frame limit
     int lastLine = 0;                  // the last command line that ran
+    std::string lastFile;              // the script file of that line
     std::optional<ScriptError> error;  // a script fault found while running
 };
 
@@ -111,6 +114,8 @@ private:
     // Each returns "" or the script fault's message.
     std::string Execute(const Command& cmd);
     std::string Evaluate(const Probe& probe, const Json& expected, Json& out) const;
+    std::string WaitUntil(const Command& cmd);
+    void Fail(const Command& cmd, const Json& actual, const std::string& reason);
     std::string FindObject(const std::string& name, engine::GameObject*& out) const;
     std::string FindComponent(const std::string& object, const std::string& type,
                               engine::Component*& component, engine::GameObject*& owner) const;
@@ -129,7 +134,6 @@ private:
     std::ostream& out_;
     InputHooks input_;
     std::function<bool()> quitRequested_;
-    std::string file_;
     RunResult result_;
     std::map<std::int64_t, std::pair<float, float>> fingers_; // last position of each finger down
 };

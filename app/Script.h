@@ -59,24 +59,29 @@ enum class CommandKind {
     Expect,    // compare what `probe` reads with `value`
     // Save the last frame drawn as a PNG; `member` is the file.
     Screenshot,
+    // Run frames until `probe` compared with `value` holds, at most `seconds` of unscaled time.
+    WaitUntil,
+    // Play the script `member` (relative to this one) here; ScriptFile puts its commands in.
+    Play,
 };
 
 // One command of a scenario script, as parsed.
 struct Command {
     CommandKind kind = CommandKind::Frames;
-    int line = 0;           // 1-based line in the script file
+    int line = 0;           // 1-based line in `file`
+    std::string file;       // the script file the command was read from (an included one's)
     std::string source;     // the line as written, without comment and outer blanks
-    double seconds = 0.0;   // Wait
+    double seconds = 0.0;   // Wait; WaitUntil: the most unscaled seconds to wait
     std::int64_t count = 0; // Frames; Touch: finger id
     std::string object;     // Call, Set, Click, Slider, Pointer*, Teleport: object name
     std::string component;  // Call, Set: component type, or singleton name when `singleton`
     std::string
         member; // Call: operation; Set: field path; Key*, Axis, Button*: name; Touch: phase; Echo: text
     bool singleton = false; // Set: the target is a process-wide singleton
-    Json value;             // Call: argument (null: none); Set, Slider, Load, Expect: the value
-    Probe probe;            // Print, Expect
+    Json value;             // Call: argument (null: none); Set, Slider, Load, Expect, WaitUntil: the value
+    Probe probe;            // Print, Expect, WaitUntil
     CompareOp op = CompareOp::Equal;
-    double tolerance = 0.0; // Expect with Approx
+    double tolerance = 0.0; // Expect and WaitUntil with Approx
 };
 
 struct Script {
@@ -95,6 +100,8 @@ struct ScriptError {
 
 // The tolerance `~=` uses when the script gives none.
 inline constexpr double DefaultTolerance = 0.001;
+// How long `wait until` waits when the script gives no `max`, unscaled seconds.
+inline constexpr double DefaultWaitUntilSeconds = 30.0;
 
 const char* ToString(CompareOp op);
 

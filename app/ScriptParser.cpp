@@ -329,6 +329,29 @@ bool ParseExpect(const std::vector<Token>& args, Command& cmd, std::string& erro
     return true;
 }
 
+// wait until WHAT OP VALUE [TOLERANCE] [max SECONDS]: the condition is an expectation's.
+bool ParseWaitUntil(const std::vector<Token>& args, Command& cmd, std::string& error) {
+    std::vector<Token> condition(args.begin() + 1, args.end());
+    cmd.seconds = DefaultWaitUntilSeconds;
+    if (condition.size() >= 2 && IsWord(condition[condition.size() - 2], "max")) {
+        if (!ParseNumber(condition.back(), cmd.seconds) || cmd.seconds < 0.0) {
+            error = "bad number '" + condition.back().text + "' after max: expected seconds, 0 or more";
+            return false;
+        }
+        condition.resize(condition.size() - 2);
+    }
+    if (condition.empty()) {
+        error = "expected wait until WHAT OP VALUE [max SECONDS]";
+        return false;
+    }
+    if (!ParseExpect(condition, cmd, error)) {
+        error = "wait until: " + error;
+        return false;
+    }
+    cmd.kind = CommandKind::WaitUntil;
+    return true;
+}
+
 } // namespace
 
 bool ScriptParser::ParseLine(std::string_view line, int lineNumber, Command& out, bool& isCommand,
@@ -364,6 +387,8 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, Command& out
     }
     const std::string& w = head.text;
     isCommand = true;
+    if (w == "wait" && !args.empty() && IsWord(args[0], "until"))
+        return ParseWaitUntil(args, out, error);
     if (w == "wait") {
         out.kind = CommandKind::Wait;
         if (!arity(1, "wait SECONDS"))
@@ -580,6 +605,17 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, Command& out
     }
     if (w == "expect")
         return ParseExpect(args, out, error);
+    if (w == "play") {
+        out.kind = CommandKind::Play;
+        if (!arity(1, "play FILE"))
+            return false;
+        out.member = args[0].text;
+        if (out.member.empty()) {
+            error = "play: expected a file name";
+            return false;
+        }
+        return true;
+    }
     if (w == "screenshot") {
         out.kind = CommandKind::Screenshot;
         if (!arity(1, "screenshot FILE.png"))
@@ -594,7 +630,7 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, Command& out
     isCommand = false;
     error = "unknown command '" + w +
             "' (expected wait, frames, load, call, set, click, slider, pointer, key, "
-            "button, axis, touch, mouse, teleport, echo, print, expect or screenshot)";
+            "button, axis, touch, mouse, teleport, echo, print, expect, screenshot or play)";
     return false;
 }
 
@@ -621,8 +657,10 @@ std::optional<ScriptError> ScriptParser::Parse(std::string_view text, std::strin
                                "the line is longer than " + std::to_string(MaxLineBytes) + " bytes"};
         if (!ParseLine(text.substr(pos, end - pos), lineNumber, cmd, isCommand, error))
             return ScriptError{file, lineNumber, engine::ValidUtf8(error)};
-        if (isCommand)
+        if (isCommand) {
+            cmd.file = file;
             out.commands.push_back(std::move(cmd));
+        }
         pos = end + 1;
     }
     return std::nullopt;

@@ -29,8 +29,10 @@ TEST(Report, HoldsTheFinalStateTheFailuresAndEverySourcesSections) {
 
     RunResult result;
     result.passed = 3;
-    result.failures.push_back({12, "expect scene == 4", 1, ""});
-    result.skipped.push_back({7, "click Play", "Play", "the button is not interactable"});
+    result.failures.push_back({12, "expect scene == 4", 1, "", "play.txt"});
+    // A line of a played script names its file; the script's own lines need not.
+    result.failures.push_back({3, "expect time > 1", 0.5, "", "levels/01.txt"});
+    result.skipped.push_back({7, "click Play", "Play", "the button is not interactable", ""});
     result.heldKeys = {"W"};
     result.completed = true;
     Events events;
@@ -50,10 +52,13 @@ TEST(Report, HoldsTheFinalStateTheFailuresAndEverySourcesSections) {
     EXPECT_EQ(r["exitCode"], 1);
     EXPECT_EQ(r["quit"], false);
     EXPECT_EQ(r["script"], (nlohmann::json{{"file", "play.txt"}, {"completed", true}, {"lastLine", 0}}));
-    EXPECT_EQ(r["expectations"], (nlohmann::json{{"passed", 3}, {"failed", 1}}));
-    ASSERT_EQ(r["failures"].size(), 1u);
+    EXPECT_EQ(r["expectations"], (nlohmann::json{{"passed", 3}, {"failed", 2}}));
+    ASSERT_EQ(r["failures"].size(), 2u);
     EXPECT_EQ(r["failures"][0],
               (nlohmann::json{{"line", 12}, {"expect", "expect scene == 4"}, {"actual", 1}}));
+    EXPECT_EQ(r["failures"][1],
+              (nlohmann::json{
+                  {"line", 3}, {"expect", "expect time > 1"}, {"actual", 0.5}, {"file", "levels/01.txt"}}));
     EXPECT_EQ(r["skippedInput"][0]["reason"], "the button is not interactable");
     EXPECT_EQ(r["skippedInput"][0]["line"], 7);
     EXPECT_EQ(r["heldKeys"], nlohmann::json::array({"W"}));

@@ -193,6 +193,62 @@ TEST_F(ScenarioRunnerTest, WaitOfZeroRunsNoFrame) {
     EXPECT_EQ(r.passed, 1);
 }
 
+// Adds 1 to the counter every frame, so a condition on it comes true at a known frame.
+class Ticker : public engine::Component {
+public:
+    static constexpr const char* TypeName = "Ticker";
+    static void Describe(engine::TypeBuilder<Ticker>&) {}
+    void Update() override { ++Owner().GetComponent<Counter>()->count; }
+};
+
+TEST_F(ScenarioRunnerTest, WaitUntilRunsFramesUntilTheConditionHolds) {
+    world.Types().Add<Ticker>();
+    car->AddComponent<Ticker>();
+    RunnerSettings settings;
+    settings.frameTime = 0.1f;
+    const auto& r = Play("wait until field CAR Counter count >= 7 max 5\nexpect frame == 7\n"
+                         "wait until field CAR Counter count >= 3\nexpect frame == 7\n",
+                         settings);
+    ASSERT_FALSE(r.error) << Fault();
+    EXPECT_TRUE(r.failures.empty()) << out.str();
+    EXPECT_EQ(r.passed, 4); // a wait that ends counts as a held expectation
+    EXPECT_EQ(counter->count, 7) << "a condition that holds already runs no frame";
+}
+
+TEST_F(ScenarioRunnerTest, WaitUntilFailsAtItsLimitNamingTheCondition) {
+    RunnerSettings settings;
+    settings.frameTime = 0.1f;
+    const auto& r = Play("wait until field CAR Counter count == 3 max 2\nexpect frame == 20\n"
+                         "wait until active Ghost == true max 0.5\nexpect frame == 25\n",
+                         settings);
+    ASSERT_FALSE(r.error) << Fault();
+    ASSERT_EQ(r.failures.size(), 2u) << out.str();
+    EXPECT_EQ(r.failures[0].line, 1);
+    EXPECT_EQ(r.failures[0].expect, "wait until field CAR Counter count == 3 max 2");
+    EXPECT_EQ(r.failures[0].actual, 0);
+    EXPECT_EQ(r.failures[0].reason, "not true after 2 s");
+    // What cannot be read is a condition that does not hold yet, and the failure says why.
+    EXPECT_EQ(r.failures[1].reason, "not true after 0.5 s: no object named \"Ghost\"");
+    EXPECT_EQ(r.passed, 2);
+    EXPECT_NE(out.str().find("test.txt:1: FAILED wait until field CAR Counter count == 3 max 2 (actual 0; "
+                             "not true after 2 s)"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, WaitUntilReadsAndWritesNothingElse) {
+    // The frame limit ends the wait as the run's end, not as a failure of its condition.
+    RunnerSettings settings;
+    settings.frameLimit = 4;
+    const auto& r = Play("wait until field CAR Counter count == 1 max 10\n", settings);
+    EXPECT_TRUE(r.frameLimitHit);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(counter->count, 0);
+    // Names no type has are found before the first frame, as for expect.
+    Play("wait until field CAR Counter fuel == 1\n");
+    EXPECT_NE(Fault().find("Counter has no field 'fuel'"), std::string::npos) << Fault();
+}
+
 TEST_F(ScenarioRunnerTest, TheFrameLimitEndsTheRunUnfinished) {
     RunnerSettings settings;
     settings.frameLimit = 5;

@@ -105,6 +105,38 @@ TEST(ScriptParser, WaitAndFramesReadTheirNumbers) {
     EXPECT_EQ(cmd.source, "frames 10");
 }
 
+TEST(ScriptParser, WaitUntilReadsItsConditionAndLimit) {
+    Command cmd;
+    bool isCommand = false;
+    std::string error;
+    ASSERT_TRUE(ScriptParser::ParseLine("wait until field LevelManager Objectives <= 2 max 12.5", 1, cmd,
+                                        isCommand, error))
+        << error;
+    EXPECT_EQ(cmd.kind, CommandKind::WaitUntil);
+    EXPECT_EQ(cmd.probe.kind, ProbeKind::Field);
+    EXPECT_EQ(cmd.probe.component, "LevelManager");
+    EXPECT_EQ(cmd.probe.path, "Objectives");
+    EXPECT_EQ(cmd.op, CompareOp::LessEqual);
+    EXPECT_EQ(cmd.value, 2);
+    EXPECT_DOUBLE_EQ(cmd.seconds, 12.5);
+    // Without max: the default limit; a tolerance before max belongs to ~=.
+    ASSERT_TRUE(ScriptParser::ParseLine("wait until active LevelComplete == true", 1, cmd, isCommand, error));
+    EXPECT_DOUBLE_EQ(cmd.seconds, DefaultWaitUntilSeconds);
+    ASSERT_TRUE(
+        ScriptParser::ParseLine("wait until position CAR ~= [0, 0.5, 40] 2 max 9", 1, cmd, isCommand, error))
+        << error;
+    EXPECT_EQ(cmd.op, CompareOp::Approx);
+    EXPECT_DOUBLE_EQ(cmd.tolerance, 2.0);
+    EXPECT_DOUBLE_EQ(cmd.seconds, 9.0);
+    ASSERT_TRUE(
+        ScriptParser::ParseLine("wait until object \"Creature 1\" missing", 1, cmd, isCommand, error));
+    EXPECT_EQ(cmd.probe.kind, ProbeKind::Object);
+    EXPECT_EQ(cmd.value, false);
+    ASSERT_TRUE(ScriptParser::ParseLine("play levels/07.txt", 1, cmd, isCommand, error));
+    EXPECT_EQ(cmd.kind, CommandKind::Play);
+    EXPECT_EQ(cmd.member, "levels/07.txt");
+}
+
 struct ProbeLine {
     const char* line;
     ProbeKind kind;
@@ -197,46 +229,52 @@ TEST_P(RefusesLine, WithAMessageThatSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusesLine,
-    testing::Values(BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "expected wait SECONDS"},
-                    BadLine{"wait -1", "bad number '-1'"}, BadLine{"wait soon", "bad number 'soon'"},
-                    BadLine{"wait nan", "bad number 'nan'"}, BadLine{"frames 1.5", "bad number '1.5'"},
-                    BadLine{"frames -2", "bad number '-2'"}, BadLine{"call A B", "expected call OBJECT"},
-                    BadLine{"set A B C ture", "bad value 'ture'"},
-                    BadLine{"set A B C 1e400", "bad value '1e400'"}, BadLine{"set A", "expected set OBJECT"},
-                    BadLine{"set A B Levels[x] 1", "bad field path"},
-                    BadLine{"slider Music loud", "bad number"},
-                    BadLine{"pointer sideways X", "expected pointer down NAME"},
-                    BadLine{"key Escape", "expected key down KEY"},
-                    BadLine{"button press X", "expected button down NAME"},
-                    BadLine{"axis Horizontal 2", "expected an axis value from -1 to 1"},
-                    BadLine{"axis Horizontal", "expected axis NAME VALUE"},
-                    BadLine{"touch down 0", "expected touch down FINGER [x, y]"},
-                    BadLine{"touch tap 0 [1, 1]", "expected touch down FINGER [x, y]"},
-                    BadLine{"touch move 12 [0, 0]", "expected a finger from 0 to 9"},
-                    BadLine{"touch down 0 [1]", "expected a screen position [x, y]"},
-                    BadLine{"mouse move 5", "expected a movement [dx, dy]"},
-                    BadLine{"mouse [5, 5]", "expected mouse move [dx, dy]"},
-                    BadLine{"teleport CAR 1 2", "expected teleport OBJECT X Y Z"},
-                    BadLine{"expect texture == \"Robot1\"", "expected texture MATERIAL"},
-                    BadLine{"teleport CAR 1 2 up", "expected a number"},
-                    BadLine{"expect scene 4", "expected a comparison"},
-                    BadLine{"expect scene ==", "expected a value after =="},
-                    BadLine{"expect scene < \"Menu\"", "< needs a number"},
-                    BadLine{"expect scene == [1]", "expected a build index or a scene name"},
-                    BadLine{"expect position CAR ~= [0,\"a\",0]", "~= needs a number or an array of numbers"},
-                    BadLine{"expect field CAR Counter count == 1 0.1", "only ~= takes a tolerance"},
-                    BadLine{"expect position CAR ~= [0,0,0] -1", "bad tolerance '-1'"},
-                    BadLine{"expect position CAR ~= [0,0,0] 0.1 2", "unexpected '2'"},
-                    BadLine{"expect active CAR == 1", "expected true or false"},
-                    BadLine{"expect object CAR there", "expected object NAME exists"},
-                    BadLine{"expect log", "expected log \"TEXT\""},
-                    BadLine{"expect bogus X == 1", "cannot read 'bogus'"},
-                    BadLine{"expect field CAR == 1", "expected field OBJECT COMPONENT FIELD"},
-                    BadLine{"expect position == [0,0,0]", "expected position NAME"},
-                    BadLine{"print log", "print cannot read the log"},
-                    BadLine{"click \"unterminated", "unterminated quote"},
-                    BadLine{"set CAR Transform position [0, 1", "unclosed ["},
-                    BadLine{"\"quoted\" command", "expected a command"}));
+    testing::Values(
+        BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "expected wait SECONDS"},
+        BadLine{"wait -1", "bad number '-1'"}, BadLine{"wait soon", "bad number 'soon'"},
+        BadLine{"wait nan", "bad number 'nan'"}, BadLine{"frames 1.5", "bad number '1.5'"},
+        BadLine{"frames -2", "bad number '-2'"}, BadLine{"call A B", "expected call OBJECT"},
+        BadLine{"set A B C ture", "bad value 'ture'"}, BadLine{"set A B C 1e400", "bad value '1e400'"},
+        BadLine{"set A", "expected set OBJECT"}, BadLine{"set A B Levels[x] 1", "bad field path"},
+        BadLine{"slider Music loud", "bad number"},
+        BadLine{"pointer sideways X", "expected pointer down NAME"},
+        BadLine{"key Escape", "expected key down KEY"},
+        BadLine{"button press X", "expected button down NAME"},
+        BadLine{"axis Horizontal 2", "expected an axis value from -1 to 1"},
+        BadLine{"axis Horizontal", "expected axis NAME VALUE"},
+        BadLine{"touch down 0", "expected touch down FINGER [x, y]"},
+        BadLine{"touch tap 0 [1, 1]", "expected touch down FINGER [x, y]"},
+        BadLine{"touch move 12 [0, 0]", "expected a finger from 0 to 9"},
+        BadLine{"touch down 0 [1]", "expected a screen position [x, y]"},
+        BadLine{"mouse move 5", "expected a movement [dx, dy]"},
+        BadLine{"mouse [5, 5]", "expected mouse move [dx, dy]"},
+        BadLine{"teleport CAR 1 2", "expected teleport OBJECT X Y Z"},
+        BadLine{"expect texture == \"Robot1\"", "expected texture MATERIAL"},
+        BadLine{"teleport CAR 1 2 up", "expected a number"},
+        BadLine{"expect scene 4", "expected a comparison"},
+        BadLine{"expect scene ==", "expected a value after =="},
+        BadLine{"expect scene < \"Menu\"", "< needs a number"},
+        BadLine{"expect scene == [1]", "expected a build index or a scene name"},
+        BadLine{"expect position CAR ~= [0,\"a\",0]", "~= needs a number or an array of numbers"},
+        BadLine{"expect field CAR Counter count == 1 0.1", "only ~= takes a tolerance"},
+        BadLine{"expect position CAR ~= [0,0,0] -1", "bad tolerance '-1'"},
+        BadLine{"expect position CAR ~= [0,0,0] 0.1 2", "unexpected '2'"},
+        BadLine{"expect active CAR == 1", "expected true or false"},
+        BadLine{"expect object CAR there", "expected object NAME exists"},
+        BadLine{"expect log", "expected log \"TEXT\""}, BadLine{"expect bogus X == 1", "cannot read 'bogus'"},
+        BadLine{"expect field CAR == 1", "expected field OBJECT COMPONENT FIELD"},
+        BadLine{"expect position == [0,0,0]", "expected position NAME"},
+        BadLine{"print log", "print cannot read the log"},
+        BadLine{"click \"unterminated", "unterminated quote"},
+        BadLine{"set CAR Transform position [0, 1", "unclosed ["},
+        BadLine{"\"quoted\" command", "expected a command"},
+        BadLine{"wait until", "expected wait until WHAT OP VALUE"},
+        BadLine{"wait until max 3", "expected wait until WHAT OP VALUE"},
+        BadLine{"wait until scene == 4 max soon", "bad number 'soon' after max"},
+        BadLine{"wait until scene == 4 max -1", "bad number '-1' after max"},
+        BadLine{"wait until scene 4", "wait until: expected a comparison"},
+        BadLine{"wait until field A B C == 1 max 2 3", "wait until: unexpected"},
+        BadLine{"play", "expected play FILE"}, BadLine{"play a.txt b.txt", "expected play FILE"}));
 
 TEST(ScriptParser, HostileValuesAndBytesAreRefusedByLine) {
     Script script;
