@@ -39,7 +39,8 @@ ContactEvent ContactTracker::Report(ContactEvent::Phase phase, const Touch& touc
 }
 
 void ContactTracker::Update(btDispatcher& dispatcher, std::vector<ContactEvent>& events) {
-    raw_.clear();
+    runs_.clear();
+    gathered_.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -53,37 +54,41 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<ContactEvent>&
             ColliderEntry* e1 = ColliderOf(body1, p.m_index1);
             if (!e0 || !e1 || e0 == e1)
                 continue;
+            const bool swapped = e1->id < e0->id;
+            ColliderEntry* a = swapped ? e1 : e0;
+            ColliderEntry* b = swapped ? e0 : e1;
             ContactPoint point;
             point.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
             point.separation = p.getDistance();
             // Bullet's normal points from body1 towards body0.
             const Vector3 towards0 = FromBt(p.m_normalWorldOnB);
-            const std::size_t order = raw_.size();
-            if (e0->id < e1->id) {
-                point.normal = towards0;
-                raw_.push_back({e0, e1, order, point});
-            } else {
-                point.normal = -towards0;
-                raw_.push_back({e1, e0, order, point});
-            }
+            point.normal = swapped ? -towards0 : towards0;
+            point.thisCollider = a->component;
+            point.otherCollider = b->component;
+            // A point of the pair the last point belonged to extends that run.
+            if (runs_.empty() || runs_.back().a != a || runs_.back().b != b ||
+                runs_.back().first + runs_.back().count != gathered_.size())
+                runs_.push_back({a->id, b->id, a, b, static_cast<std::uint32_t>(gathered_.size()), 0});
+            ++runs_.back().count;
+            gathered_.push_back(point);
         }
     }
-    // In pair order, each pair's points in manifold order (a plain sort with the order as the
-    // last key: a stable sort would want a buffer of its own every step).
-    std::sort(raw_.begin(), raw_.end(), [](const RawPoint& x, const RawPoint& y) {
-        const auto kx = Key(x.a, x.b), ky = Key(y.a, y.b);
-        return kx != ky ? kx < ky : x.order < y.order;
+    // In pair order, each pair's points in manifold order: the gathering order breaks ties.
+    std::sort(runs_.begin(), runs_.end(), [](const Run& x, const Run& y) {
+        if (x.idA != y.idA)
+            return x.idA < y.idA;
+        if (x.idB != y.idB)
+            return x.idB < y.idB;
+        return x.first < y.first;
     });
     current_.clear();
     points_.clear();
-    for (const RawPoint& raw : raw_) {
-        if (current_.empty() || current_.back().a != raw.a || current_.back().b != raw.b)
-            current_.push_back({raw.a, raw.b, points_.size(), 0});
-        ContactPoint point = raw.point;
-        point.thisCollider = raw.a->component;
-        point.otherCollider = raw.b->component;
-        points_.push_back(point);
-        ++current_.back().pointCount;
+    for (const Run& run : runs_) {
+        if (current_.empty() || current_.back().a != run.a || current_.back().b != run.b)
+            current_.push_back({run.a, run.b, points_.size(), 0});
+        points_.insert(points_.end(), gathered_.begin() + run.first,
+                       gathered_.begin() + run.first + run.count);
+        current_.back().pointCount += run.count;
     }
 
     // Both lists are in pair order: one merge gives exits, stays and enters. The kept

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <typeinfo>
 #include <utility>
 
 namespace engine {
@@ -30,11 +31,31 @@ constexpr float kStartOverlap = 1e-4f;
 
 using Handlers = std::vector<std::pair<Ref<Component>, ContactHandler*>>;
 
-void CollectHandlers(const GameObject& object, std::vector<ContactHandler*>& scratch, Handlers& out) {
+// Which component types take contact reports, learnt once per type: the cast across to
+// ContactHandler walks the type's whole hierarchy comparing names, too slow for every
+// component of every report.
+class HandlerTypes {
+public:
+    ContactHandler* Of(Component& component) {
+        const std::type_info* type = &typeid(component);
+        for (const auto& [known, handles] : known_)
+            if (known == type)
+                return handles ? dynamic_cast<ContactHandler*>(&component) : nullptr;
+        auto* handler = dynamic_cast<ContactHandler*>(&component);
+        known_.emplace_back(type, handler != nullptr);
+        return handler;
+    }
+
+private:
+    std::vector<std::pair<const std::type_info*, bool>> known_; // a few dozen types at most
+};
+
+void CollectHandlers(const GameObject& object, HandlerTypes& types, std::vector<Component*>& scratch,
+                     Handlers& out) {
     scratch.clear();
     object.GetComponents(scratch);
-    for (ContactHandler* handler : scratch)
-        if (auto* component = dynamic_cast<Component*>(handler))
+    for (Component* component : scratch)
+        if (ContactHandler* handler = types.Of(*component))
             out.emplace_back(Ref<Component>(component), handler);
 }
 
@@ -252,7 +273,8 @@ int PhysicsSystem::ColliderCount() const {
 struct PhysicsSystem::Delivery {
     std::vector<ContactEvent> events;
     Handlers handlers;
-    std::vector<ContactHandler*> found;
+    HandlerTypes types;
+    std::vector<Component*> found;
     Collision collision;
 };
 
@@ -277,11 +299,11 @@ void PhysicsSystem::OnPhysicsStep(World& world, float step) {
         handlers.clear();
         Rigidbody* body = self->AttachedRigidbody();
         if (event.trigger) {
-            CollectHandlers(self->Owner(), d.found, handlers);
+            CollectHandlers(self->Owner(), d.types, d.found, handlers);
             if (body && &body->Owner() != &self->Owner())
-                CollectHandlers(body->Owner(), d.found, handlers);
+                CollectHandlers(body->Owner(), d.types, d.found, handlers);
         } else {
-            CollectHandlers(body ? body->Owner() : self->Owner(), d.found, handlers);
+            CollectHandlers(body ? body->Owner() : self->Owner(), d.types, d.found, handlers);
         }
         if (handlers.empty())
             return; // nobody listens on this side

@@ -17,6 +17,11 @@ constexpr btScalar kFriction = 0.6f;
 constexpr btScalar kSleepLinear = 0.1f;  // units/s; Bullet's own 0.8 would freeze slow pushes
 constexpr btScalar kSleepAngular = 0.1f; // radians/s
 constexpr btScalar kWakeMargin = 0.05f;  // units around a changed collider
+// Contact solver passes a step (Bullet's default is 10). Warm starting carries each contact's
+// impulse over from the step before, so resting stacks converge in a few passes: a stack of
+// five crates stands as before and sinks 4 mm more into itself, and the solver's time drops
+// by about a third (docs/performance.md).
+constexpr int kSolverIterations = 5;
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 
@@ -90,6 +95,7 @@ PhysicsWorld::PhysicsWorld(World& engine)
     dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
     // Static colliders do not move unless we move them, and then we update them ourselves.
     dynamics_->setForceUpdateAllAabbs(false);
+    dynamics_->getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -508,12 +514,17 @@ void PhysicsWorld::PushTransforms() {
         }
         // Parts on child objects follow their objects.
         bool partsMoved = false;
-        const btTransform bodyPose = ToBt(position, rotation);
+        bool haveInverse = false;
+        btTransform fromWorld; // into the body's frame; built for the first part off the body's object
         for (ColliderEntry* part : entry.parts) {
             if (&part->component->Owner() == &entry.component->Owner())
                 continue;
+            if (!haveInverse) {
+                fromWorld = ToBt(position, rotation).inverse();
+                haveInverse = true;
+            }
             const btTransform local =
-                bodyPose.inverse() * ObjectPose(part->component->GetTransform()) * part->centerOffset;
+                fromWorld * ObjectPose(part->component->GetTransform()) * part->centerOffset;
             if (SamePose(local, part->local))
                 continue;
             part->local = local;

@@ -4,6 +4,7 @@
 #include "engine/physics/internal/EntryLookup.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine::physics_detail {
@@ -29,17 +30,22 @@ private:
         std::size_t firstPoint = 0; // this step's in points_, normals towards a; none in kept pairs
         std::size_t pointCount = 0;
     };
-    struct RawPoint {
+    // A run of one manifold's points that belong to one pair, in the manifold's order. Runs
+    // are sorted, not points: a manifold holds up to four points of (nearly always) one pair.
+    struct Run {
+        std::uint64_t idA = 0; // a->id, the sort keys held here to keep the sort off the entries
+        std::uint64_t idB = 0;
         ColliderEntry* a = nullptr;
         ColliderEntry* b = nullptr;
-        std::size_t order = 0; // keeps the manifolds' order within a pair
-        ContactPoint point;
+        std::uint32_t first = 0; // in points_, in gathering order
+        std::uint32_t count = 0;
     };
 
     static ContactEvent Report(ContactEvent::Phase phase, const Touch& touch);
 
     // Every buffer is kept from step to step, so a steady scene allocates nothing here.
-    std::vector<RawPoint> raw_;
+    std::vector<Run> runs_;
+    std::vector<ContactPoint> gathered_; // this step's points, manifold order, normals towards a
     std::vector<ContactPoint> points_;
     std::vector<Touch> current_;
     std::vector<Touch> previous_;
