@@ -25,7 +25,36 @@ bool ParseProperty(const std::string& text, TrackProperty& out) {
 }
 } // namespace
 
+void AnimationTrack::Prepare() {
+    rotations.clear();
+    if (property != TrackProperty::Rotation)
+        return;
+    rotations.reserve(values.size());
+    for (const Vector3& v : values)
+        rotations.push_back(Quaternion::Euler(v));
+}
+
+Quaternion AnimationTrack::SampleRotation(float t) const {
+    if (times.empty())
+        return Quaternion::Identity();
+    const bool prepared = rotations.size() == values.size();
+    auto key = [&](std::size_t i) {
+        return prepared ? rotations[i] : Quaternion::Euler(values[i]);
+    };
+    if (t <= times.front())
+        return key(0);
+    if (t >= times.back())
+        return key(times.size() - 1);
+    const auto upper = std::upper_bound(times.begin(), times.end(), t);
+    const std::size_t i = static_cast<std::size_t>(upper - times.begin());
+    const float span = times[i] - times[i - 1];
+    const float f = span > 0.0f ? (t - times[i - 1]) / span : 1.0f;
+    return Quaternion::Slerp(key(i - 1), key(i), f);
+}
+
 Vector3 AnimationTrack::Sample(float t) const {
+    if (property == TrackProperty::Rotation && !times.empty() && t > times.front() && t < times.back())
+        return SampleRotation(t).EulerAngles();
     if (times.empty())
         return {};
     if (t <= times.front())
@@ -38,11 +67,6 @@ Vector3 AnimationTrack::Sample(float t) const {
         return values[i - 1];
     const float span = times[i] - times[i - 1];
     const float f = span > 0.0f ? (t - times[i - 1]) / span : 1.0f;
-    if (property == TrackProperty::Rotation) {
-        const Quaternion q =
-            Quaternion::Slerp(Quaternion::Euler(values[i - 1]), Quaternion::Euler(values[i]), f);
-        return q.EulerAngles();
-    }
     return Vector3::Lerp(values[i - 1], values[i], f);
 }
 
@@ -129,6 +153,7 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, std::st
             named.Fail("has no keys");
             return nullptr;
         }
+        track.Prepare();
         clip->tracks.push_back(std::move(track));
     }
     for (std::size_t i = 0; i < events->size(); ++i) {

@@ -23,8 +23,16 @@ struct AnimationTrack {
     TrackProperty property = TrackProperty::Position;
     std::vector<float> times;
     std::vector<Vector3> values;
+    // A rotation track's values as unit rotations, made once by Prepare so that sampling
+    // never goes through Euler angles; empty until then (sampling converts on the way).
+    std::vector<Quaternion> rotations;
 
+    // Fills `rotations` from `values`; call again after changing the values.
+    void Prepare();
+    // The value at `t` seconds: Euler degrees for rotations (see SampleRotation).
     Vector3 Sample(float t) const;
+    // A rotation track's value at `t` seconds, slerped between its keys.
+    Quaternion SampleRotation(float t) const;
 };
 
 // A call a clip makes at a moment of its time: a public operation, by name, of the

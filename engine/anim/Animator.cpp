@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace engine {
 
@@ -35,17 +34,53 @@ bool Animator::Ready() {
         return false;
     if (built_ == c)
         return true;
-    built_ = c;
-    values_.clear();
-    for (const auto& p : c->parameters)
-        values_.push_back(p.defaultValue);
-    layers_.assign(c->layers.size(), Layer{});
-    for (std::size_t i = 0; i < layers_.size(); ++i) {
-        layers_[i].weight = i == 0 ? 1.0f : c->layers[i].defaultWeight;
-        layers_[i].state = c->layers[i].FindState(c->layers[i].defaultState);
-    }
-    targets_.clear();
+    Build(*c);
     return true;
+}
+
+void Animator::Build(const AnimatorController& c) {
+    built_ = &c;
+    values_.clear();
+    for (const auto& p : c.parameters)
+        values_.push_back(p.defaultValue);
+    targets_.clear();
+    clipTargets_.clear();
+    // Transitions are tried every frame: their states and parameters are found here, once.
+    checks_.clear();
+    rules_.assign(c.layers.size(), {});
+    for (std::size_t i = 0; i < c.layers.size(); ++i) {
+        const AnimatorLayer& def = c.layers[i];
+        for (const auto& t : def.transitions) {
+            Rule rule;
+            rule.any = t.from == "Any";
+            rule.from = rule.any ? nullptr : def.FindState(t.from);
+            rule.to = def.FindState(t.to);
+            rule.exitTime = t.exitTime;
+            rule.first = checks_.size();
+            rule.count = t.conditions.size();
+            for (const auto& cond : t.conditions) {
+                Check check;
+                check.parameter = ParameterIndex(cond.parameter, false);
+                check.mode = cond.mode;
+                check.threshold = cond.threshold;
+                const AnimatorParameter* p = c.FindParameter(cond.parameter);
+                check.trigger = p && p->type == ParameterType::Trigger;
+                checks_.push_back(check);
+            }
+            rules_[i].push_back(rule);
+        }
+    }
+    layers_.assign(c.layers.size(), Layer{});
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        layers_[i].weight = i == 0 ? 1.0f : c.layers[i].defaultWeight;
+        Enter(layers_[i], c.layers[i].FindState(c.layers[i].defaultState), 0.0f);
+    }
+}
+
+float Animator::Value(int parameter) const {
+    return parameter >= 0 && static_cast<std::size_t>(parameter) < values_.size()
+               ? values_[static_cast<std::size_t>(parameter)]
+               : 0.0f;
 }
 
 int Animator::ParameterIndex(const std::string& name, bool warn) const {
@@ -149,23 +184,39 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
 void Animator::Enter(Layer& layer, const AnimatorState* state, float time) {
     layer.state = state;
     layer.time = time;
+    layer.motions.clear();
+    layer.blend = false;
+    layer.blendX = layer.blendY = -1;
+    if (!state)
+        return;
+    if (const AnimationClip* c = state->clip.Get()) {
+        layer.motions.push_back({c, TargetsOf(*c), 1.0f});
+        return;
+    }
+    for (const auto& m : state->motions)
+        if (const AnimationClip* c = m.clip.Get())
+            layer.motions.push_back({c, TargetsOf(*c), 1.0f});
+    if (!state->motions.empty()) {
+        layer.blend = true;
+        layer.blendX = ParameterIndex(state->blendX, false);
+        layer.blendY = ParameterIndex(state->blendY, false);
+    }
 }
 
 void Animator::TakeTransitions(Layer& layer, std::size_t index) {
-    const AnimatorLayer& def = built_->layers[index];
-    for (const auto& t : def.transitions) {
-        const bool fromHere = layer.state && t.from == layer.state->name;
-        if (t.from != "Any" && !fromHere)
+    for (const Rule& t : rules_[index]) {
+        if (!t.any && (!layer.state || layer.state != t.from))
             continue;
-        if (t.from == "Any" && layer.state && layer.state->name == t.to && t.conditions.empty())
+        if (t.any && layer.state && layer.state == t.to && t.count == 0)
             continue;
-        if (t.conditions.empty() && t.exitTime < 0.0f)
+        if (t.count == 0 && t.exitTime < 0.0f)
             continue; // would fire every frame
         if (t.exitTime >= 0.0f && (!layer.state || layer.time < t.exitTime * StateLength(*layer.state)))
             continue;
         bool pass = true;
-        for (const auto& cond : t.conditions) {
-            const float v = GetFloat(cond.parameter);
+        for (std::size_t k = t.first; k < t.first + t.count && pass; ++k) {
+            const Check& cond = checks_[k];
+            const float v = Value(cond.parameter);
             switch (cond.mode) {
             case ConditionMode::If:
                 pass = v != 0.0f;
@@ -186,16 +237,13 @@ void Animator::TakeTransitions(Layer& layer, std::size_t index) {
                 pass = v != cond.threshold;
                 break;
             }
-            if (!pass)
-                break;
         }
         if (!pass)
             continue;
-        for (const auto& cond : t.conditions)
-            if (const AnimatorParameter* p = built_->FindParameter(cond.parameter);
-                p && p->type == ParameterType::Trigger)
-                ResetTrigger(cond.parameter);
-        Enter(layer, def.FindState(t.to), 0.0f);
+        for (std::size_t k = t.first; k < t.first + t.count; ++k)
+            if (checks_[k].trigger && checks_[k].parameter >= 0)
+                values_[static_cast<std::size_t>(checks_[k].parameter)] = 0.0f;
+        Enter(layer, t.to, 0.0f);
         return;
     }
 }
@@ -254,54 +302,52 @@ GameObject* Animator::Target(const std::string& path) {
     return found;
 }
 
-const std::vector<Ref<GameObject>>& Animator::Targets(const AnimationClip& clip) {
+std::size_t Animator::TargetsOf(const AnimationClip& clip) {
     auto it = std::find_if(clipTargets_.begin(), clipTargets_.end(),
                            [&](const ClipTargets& c) { return c.clip == &clip; });
-    if (it == clipTargets_.end()) {
-        clipTargets_.push_back({&clip, {}});
-        it = clipTargets_.end() - 1;
-        it->targets.resize(clip.tracks.size());
-    }
-    // A target not found yet (or gone) is looked for again: children may come later.
-    for (std::size_t i = 0; i < clip.tracks.size(); ++i)
-        if (!it->targets[i])
-            it->targets[i] = Target(clip.tracks[i].path);
-    return it->targets;
+    if (it != clipTargets_.end())
+        return static_cast<std::size_t>(it - clipTargets_.begin());
+    clipTargets_.push_back({&clip, {}});
+    clipTargets_.back().targets.resize(clip.tracks.size());
+    return clipTargets_.size() - 1;
 }
 
-void Animator::Apply(const Layer& layer) {
-    if (!layer.state || layer.weight <= 0.0f)
+void Animator::Apply(Layer& layer) {
+    if (!layer.state || layer.weight <= 0.0f || layer.motions.empty())
         return;
-    const AnimatorState& s = *layer.state;
-    // The clips of this state with their blend weights.
-    auto& clips = blend_;
-    clips.clear();
-    if (const AnimationClip* c = s.clip.Get()) {
-        clips.emplace_back(c, 1.0f);
-    } else if (!s.motions.empty()) {
-        const Vector2 at{GetFloat(s.blendX), GetFloat(s.blendY)};
+    // A blend state weighs its clips by their nearness to the blend parameters.
+    if (layer.blend) {
+        const Vector2 at{Value(layer.blendX), Value(layer.blendY)};
         float total = 0.0f;
-        for (const auto& m : s.motions) {
+        std::size_t k = 0;
+        for (const auto& m : layer.state->motions) {
+            if (!m.clip.Get())
+                continue;
             const float d2 = (m.at - at).SqrMagnitude();
             const float w = d2 < 1e-8f ? 1e8f : 1.0f / d2;
-            if (const AnimationClip* motionClip = m.clip.Get()) {
-                clips.emplace_back(motionClip, w);
-                total += w;
-            }
+            if (k < layer.motions.size())
+                layer.motions[k++].weight = w;
+            total += w;
         }
-        for (auto& entry : clips)
-            entry.second /= total;
+        for (Motion& m : layer.motions)
+            m.weight /= total;
     }
     // One pose per object and property, whichever clips move it.
     poses_.clear();
-    for (const auto& [clip, w] : clips) {
+    for (const Motion& motion : layer.motions) {
+        const AnimationClip* clip = motion.clip;
+        const float w = motion.weight;
         const float t = clip->loop && clip->length > 0.0f ? std::fmod(layer.time, clip->length) : layer.time;
-        const std::vector<Ref<GameObject>>& targets = Targets(*clip);
+        std::vector<Ref<GameObject>>& targets = clipTargets_[motion.targets].targets;
         for (std::size_t i = 0; i < clip->tracks.size(); ++i) {
             const AnimationTrack& track = clip->tracks[i];
             GameObject* target = targets[i].Get();
-            if (!target)
-                continue;
+            if (!target) {
+                // Not found yet, or gone: children may come later.
+                targets[i] = Target(track.path);
+                if (!(target = targets[i].Get()))
+                    continue;
+            }
             const int property = static_cast<int>(track.property);
             auto it = std::find_if(poses_.begin(), poses_.end(), [&](const Pose& p) {
                 return p.target == target && p.property == property;
@@ -311,35 +357,46 @@ void Animator::Apply(const Layer& layer) {
                 it = poses_.end() - 1;
             }
             Pose& pose = *it;
-            const Vector3 v = track.Sample(t);
             if (track.property == TrackProperty::Rotation) {
-                Quaternion q = Quaternion::Euler(v);
+                Quaternion q = track.SampleRotation(t);
                 if (Quaternion::Dot(q, pose.rotation) < 0.0f)
                     q = Quaternion{-q.x, -q.y, -q.z, -q.w};
                 pose.rotation = Quaternion{pose.rotation.x + q.x * w, pose.rotation.y + q.y * w,
                                            pose.rotation.z + q.z * w, pose.rotation.w + q.w * w};
             } else {
-                pose.sum = pose.sum + v * w;
+                pose.sum = pose.sum + track.Sample(t) * w;
             }
             pose.weight += w;
         }
     }
+    const float w = layer.weight;
     for (const Pose& pose : poses_) {
         GameObject* target = pose.target;
         if (pose.weight <= 0.0f)
             continue;
         Transform& tr = target->GetTransform();
-        const float w = layer.weight;
         switch (static_cast<TrackProperty>(pose.property)) {
         case TrackProperty::Position:
-            tr.SetLocalPosition(Vector3::Lerp(tr.LocalPosition(), pose.sum / pose.weight, w));
+            tr.SetLocalPosition(w >= 1.0f ? pose.sum / pose.weight
+                                          : Vector3::Lerp(tr.LocalPosition(), pose.sum / pose.weight, w));
             break;
         case TrackProperty::Scale:
-            tr.SetLocalScale(Vector3::Lerp(tr.LocalScale(), pose.sum / pose.weight, w));
+            tr.SetLocalScale(w >= 1.0f ? pose.sum / pose.weight
+                                       : Vector3::Lerp(tr.LocalScale(), pose.sum / pose.weight, w));
             break;
-        case TrackProperty::Rotation:
-            tr.SetLocalRotation(Quaternion::Slerp(tr.LocalRotation(), pose.rotation.Normalized(), w));
+        case TrackProperty::Rotation: {
+            Quaternion q = pose.rotation.Normalized();
+            if (w >= 1.0f) {
+                // Kept on the current rotation's side, as the slerp towards it would.
+                const Quaternion now = tr.LocalRotation();
+                if (Quaternion::Dot(now, q) < 0.0f)
+                    q = Quaternion{-q.x, -q.y, -q.z, -q.w};
+                tr.SetLocalRotation(q);
+            } else {
+                tr.SetLocalRotation(Quaternion::Slerp(tr.LocalRotation(), q, w));
+            }
             break;
+        }
         case TrackProperty::Active:
             if (w >= 0.5f && target != &Owner())
                 target->SetActive(pose.sum.x / pose.weight >= 0.5f);
@@ -347,7 +404,6 @@ void Animator::Apply(const Layer& layer) {
         }
     }
 }
-
 void Animator::Evaluate(float dt) {
     if (!Ready())
         return;

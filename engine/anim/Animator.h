@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Reflection.h"
@@ -13,8 +14,6 @@
 namespace engine {
 
 class AnimationClip;
-class AnimatorController;
-struct AnimatorState;
 
 // Plays an animation controller on its object: parameters, one current state per layer,
 // layer weights, clip sampling onto the object's transforms and the clips' events. It
@@ -55,22 +54,52 @@ public:
     void OnDisable() override;
 
 private:
+    // A clip of the current state, with its blend weight and the objects its tracks move.
+    struct Motion {
+        const AnimationClip* clip = nullptr;
+        std::size_t targets = 0; // index into clipTargets_
+        float weight = 1.0f;
+    };
     struct Layer {
         const AnimatorState* state = nullptr;
         float time = 0.0f; // seconds in the state
         float weight = 0.0f;
+        // The state's clips and blend parameters, looked up when the state is entered.
+        std::vector<Motion> motions;
+        bool blend = false; // the motions are weighed by the blend parameters each frame
+        int blendX = -1;
+        int blendY = -1;
+    };
+    // A condition with its parameter looked up once (-1: the controller has none such).
+    struct Check {
+        int parameter = -1;
+        ConditionMode mode = ConditionMode::If;
+        float threshold = 0.0f;
+        bool trigger = false; // reset when its transition is taken
+    };
+    // A transition with its states looked up once; its checks are checks_[first, first + count).
+    struct Rule {
+        bool any = false;                    // from every state
+        const AnimatorState* from = nullptr; // null with `any` or a state the layer lacks
+        const AnimatorState* to = nullptr;
+        float exitTime = -1.0f;
+        std::size_t first = 0;
+        std::size_t count = 0;
     };
 
     bool Ready();
+    void Build(const AnimatorController& c);
     int ParameterIndex(const std::string& name, bool warn) const;
+    float Value(int parameter) const;
     void Advance(Layer& layer, std::size_t index, float dt);
     void TakeTransitions(Layer& layer, std::size_t index);
     void Enter(Layer& layer, const AnimatorState* state, float time);
     void FireEvents(const AnimationClip& clip, float from, float to);
-    void Apply(const Layer& layer);
+    void Apply(Layer& layer);
     GameObject* Target(const std::string& path);
-    // The objects a clip's tracks move, found by name once and kept.
-    const std::vector<Ref<GameObject>>& Targets(const AnimationClip& clip);
+    // The index in clipTargets_ of the objects a clip's tracks move (found by name when first
+    // applied, and kept).
+    std::size_t TargetsOf(const AnimationClip& clip);
 
     // One pose being blended: the object and property a track moves.
     struct Pose {
@@ -88,10 +117,11 @@ private:
     const AnimatorController* built_ = nullptr;
     std::vector<float> values_;
     std::vector<Layer> layers_;
+    std::vector<std::vector<Rule>> rules_; // per layer
+    std::vector<Check> checks_;
     std::unordered_map<std::string, Ref<GameObject>> targets_;
     std::vector<ClipTargets> clipTargets_;
     // Kept from frame to frame so that applying a pose allocates nothing.
-    std::vector<std::pair<const AnimationClip*, float>> blend_;
     std::vector<Pose> poses_;
     mutable std::unordered_set<std::string> warned_;
 };

@@ -139,6 +139,91 @@ TEST_F(Fixture, LayerWeightsAndUnknownParameters) {
     EXPECT_EQ(warnings, 1);
 }
 
+// Rotations are slerped between keys as rotations, whether the track was read from a file
+// (its keys turned into rotations once) or filled in by code (turned on the way).
+TEST(AnimationTracks, RotationKeysSlerpTheSameReadOrBuilt) {
+    std::string error;
+    auto clip = AnimationClip::FromJson(Json::parse(R"({"name": "Swing", "length": 1, "tracks": [
+        {"path": "Arm", "property": "rotation", "keys": [[0, -40,0,0], [0.5, 40,0,0], [1, 40,90,0]]}]})"),
+                                        error);
+    ASSERT_TRUE(clip) << error;
+    const engine::AnimationTrack& read = clip->tracks[0];
+    ASSERT_EQ(read.rotations.size(), 3u);
+    engine::AnimationTrack built = read;
+    built.rotations.clear();
+    struct Case {
+        float t;
+        engine::Vector3 euler;
+    };
+    for (const Case& c :
+         {Case{-1.0f, {-40, 0, 0}}, Case{0.0f, {-40, 0, 0}}, Case{0.25f, {0, 0, 0}}, Case{0.375f, {20, 0, 0}},
+          Case{0.75f, {40, 45, 0}}, Case{1.0f, {40, 90, 0}}, Case{5.0f, {40, 90, 0}}}) {
+        const engine::Quaternion want = engine::Quaternion::Euler(c.euler);
+        EXPECT_LT(engine::Quaternion::Angle(read.SampleRotation(c.t), want), 0.01f) << "t " << c.t;
+        EXPECT_LT(engine::Quaternion::Angle(built.SampleRotation(c.t), want), 0.01f) << "t " << c.t;
+        EXPECT_LT(engine::Quaternion::Angle(engine::Quaternion::Euler(read.Sample(c.t)), want), 0.01f)
+            << "t " << c.t;
+    }
+}
+
+struct RotationFixture : Fixture {
+    void SetUp() override {
+        world.AddSystem(std::make_unique<engine::AnimationSystem>());
+        AddClip(Json::parse(R"({"name": "Lift", "length": 1, "tracks": [
+            {"path": "Arm", "property": "rotation", "keys": [[0, 0,0,0], [1, 90,0,0]]}]})"));
+        AddClip(Json::parse(R"({"name": "Turn", "length": 1, "tracks": [
+            {"path": "Arm", "property": "rotation", "keys": [[0, 0,90,0], [1, 0,90,0]]}]})"));
+        MakeController(Json::parse(R"({"name": "Arms",
+            "parameters": [{"name": "X", "type": "float"}, {"name": "Go", "type": "trigger"}],
+            "layers": [{"name": "Base", "default": "Rest",
+                "states": [{"name": "Rest"}, {"name": "Lift", "clip": "Lift"},
+                           {"name": "Mix", "blend": {"x": "X", "y": "X",
+                               "motions": [{"at": [0, 0], "clip": "Lift"}, {"at": [1, 1], "clip": "Turn"}]}}],
+                "transitions": [{"from": "Rest", "to": "Lift", "conditions": [{"parameter": "Go", "mode": "if"}]}]},
+                {"name": "Upper", "weight": 0.5, "states": [{"name": "Held", "clip": "Turn"}]}]})"));
+    }
+};
+
+TEST_F(RotationFixture, ClipsTurnTheirTargetsWhichMayComeLater) {
+    Animator& a = Spawn();
+    a.SetLayerWeight(1, 0.0f);
+    a.SetTrigger("Go");
+    world.Frame(0.25f);
+    EXPECT_EQ(a.CurrentState(), "Lift") << "the transition is taken";
+    EXPECT_FALSE(a.GetBool("Go"));
+    // The arm joins after the clip began: it is found and turned from then on.
+    auto& arm = world.CreateObject("Arm", &a.Owner());
+    world.Frame(0.25f);
+    EXPECT_LT(
+        engine::Quaternion::Angle(arm.GetTransform().LocalRotation(), engine::Quaternion::Euler(45, 0, 0)),
+        0.01f);
+    for (int i = 0; i < 4; ++i)
+        world.Frame(0.25f);
+    EXPECT_LT(
+        engine::Quaternion::Angle(arm.GetTransform().LocalRotation(), engine::Quaternion::Euler(90, 0, 0)),
+        0.01f)
+        << "a clip that ended holds its last key";
+}
+
+TEST_F(RotationFixture, BlendsAndHalfWeightLayersMixRotations) {
+    Animator& a = Spawn();
+    auto& arm = world.CreateObject("Arm", &a.Owner());
+    a.SetLayerWeight(1, 0.0f);
+    a.Play("Mix", 0, 1.0f);
+    a.SetFloat("X", 0.5f); // halfway: both clips weigh the same
+    world.Frame(0.0f);
+    const engine::Quaternion half = engine::Quaternion::Slerp(engine::Quaternion::Euler(90, 0, 0),
+                                                              engine::Quaternion::Euler(0, 90, 0), 0.5f);
+    EXPECT_LT(engine::Quaternion::Angle(arm.GetTransform().LocalRotation(), half), 0.01f);
+    // The upper layer at half weight turns the arm halfway from the base pose towards its own.
+    a.Play("Lift", 0, 1.0f);
+    a.SetLayerWeight(1, 0.5f);
+    world.Frame(0.0f);
+    const engine::Quaternion mixed = engine::Quaternion::Slerp(engine::Quaternion::Euler(90, 0, 0),
+                                                               engine::Quaternion::Euler(0, 90, 0), 0.5f);
+    EXPECT_LT(engine::Quaternion::Angle(arm.GetTransform().LocalRotation(), mixed), 0.01f);
+}
+
 TEST(AnimationFiles, ErrorsNameTheProblem) {
     struct Case {
         const char* json;
