@@ -52,6 +52,6 @@ void BM_ShippedLevelNavMeshBuild(benchmark::State& state) {
     world.UnloadScene();
     app::ReleaseModules();
 }
-BENCHMARK(BM_ShippedLevelNavMeshBuild)->Arg(6)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ShippedLevelNavMeshBuild)->Arg(4)->Arg(6)->Arg(8)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -56,8 +56,9 @@ bool Bounds(const NavGeometry& geometry, const NavBuildSettings& settings, float
     return bmin[0] < bmax[0] && bmin[2] < bmax[2] && bmin[1] <= bmax[1];
 }
 
-// Recast's cell counts for the agent; shared by every tile.
-rcConfig TileConfig(const NavBuildSettings& settings, const float* bmin, const float* bmax) {
+// Recast's cell counts for the agent; shared by every tile of tileX x tileZ cells.
+rcConfig TileConfig(const NavBuildSettings& settings, const float* bmin, const float* bmax, int tileX,
+                    int tileZ) {
     rcConfig cfg{};
     cfg.cs = settings.cellSize;
     // Recast rounds surfaces up to whole cells; fine cells keep the mesh close to the ground.
@@ -74,10 +75,10 @@ rcConfig TileConfig(const NavBuildSettings& settings, const float* bmin, const f
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = VertsPerPoly;
-    cfg.tileSize = settings.tileCells;
+    cfg.tileSize = std::max(tileX, tileZ);
     cfg.borderSize = cfg.walkableRadius + 3;
-    cfg.width = cfg.tileSize + cfg.borderSize * 2;
-    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.width = tileX + cfg.borderSize * 2;
+    cfg.height = tileZ + cfg.borderSize * 2;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
     rcVcopy(cfg.bmin, bmin);
@@ -96,14 +97,15 @@ struct TileScratch {
 unsigned char* BuildTile(rcContext& ctx, const NavGeometry& geometry, const NavBuildSettings& settings,
                          rcConfig cfg, int tx, int ty, const float* origin, TileScratch& scratch,
                          int& dataSize, int& polygons, bool& failed) {
-    const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
-    cfg.bmin[0] = origin[0] + static_cast<float>(tx) * tileWorld;
-    cfg.bmin[2] = origin[2] + static_cast<float>(ty) * tileWorld;
-    cfg.bmax[0] = cfg.bmin[0] + tileWorld;
-    cfg.bmax[2] = cfg.bmin[2] + tileWorld;
+    const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+    const float tileWorldX = static_cast<float>(cfg.width - 2 * cfg.borderSize) * cfg.cs;
+    const float tileWorldZ = static_cast<float>(cfg.height - 2 * cfg.borderSize) * cfg.cs;
+    cfg.bmin[0] = origin[0] + static_cast<float>(tx) * tileWorldX;
+    cfg.bmin[2] = origin[2] + static_cast<float>(ty) * tileWorldZ;
+    cfg.bmax[0] = cfg.bmin[0] + tileWorldX;
+    cfg.bmax[2] = cfg.bmin[2] + tileWorldZ;
     const float tileMin[2] = {cfg.bmin[0], cfg.bmin[2]};
     const float tileMax[2] = {cfg.bmax[0], cfg.bmax[2]};
-    const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
     cfg.bmin[0] -= border;
     cfg.bmin[2] -= border;
     cfg.bmax[0] += border;
@@ -230,12 +232,16 @@ NavMeshHandle BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& 
     }
     // Room above the highest surface for the agents standing on it.
     bmax[1] += settings.agentHeight;
-    const rcConfig cfg = TileConfig(settings, bmin, bmax);
     int gridW = 0;
     int gridH = 0;
-    rcCalcGridSize(bmin, bmax, cfg.cs, &gridW, &gridH);
-    const int tilesX = (gridW + cfg.tileSize - 1) / cfg.tileSize;
-    const int tilesY = (gridH + cfg.tileSize - 1) / cfg.tileSize;
+    rcCalcGridSize(bmin, bmax, settings.cellSize, &gridW, &gridH);
+    // As few tiles as the largest tile allows, each sized to share the bounds evenly: every
+    // tile costs its border twice over, and cells beyond the bounds are built for nothing.
+    const int maxTile = std::max(16, settings.maxTileCells);
+    const int tilesX = std::max(1, (gridW + maxTile - 1) / maxTile);
+    const int tilesY = std::max(1, (gridH + maxTile - 1) / maxTile);
+    const rcConfig cfg =
+        TileConfig(settings, bmin, bmax, (gridW + tilesX - 1) / tilesX, (gridH + tilesY - 1) / tilesY);
     const int tileBits = BitsFor(tilesX * tilesY);
     if (tileBits > 14) {
         error = "the level is too large: " + std::to_string(tilesX) + " x " + std::to_string(tilesY) +
@@ -246,8 +252,8 @@ NavMeshHandle BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& 
     NavMeshHandle navMesh(dtAllocNavMesh());
     dtNavMeshParams meshParams{};
     rcVcopy(meshParams.orig, bmin);
-    meshParams.tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
-    meshParams.tileHeight = meshParams.tileWidth;
+    meshParams.tileWidth = static_cast<float>(cfg.width - 2 * cfg.borderSize) * cfg.cs;
+    meshParams.tileHeight = static_cast<float>(cfg.height - 2 * cfg.borderSize) * cfg.cs;
     meshParams.maxTiles = 1 << tileBits;
     meshParams.maxPolys = 1 << (RefBits - tileBits);
     if (!navMesh || dtStatusFailed(navMesh->init(&meshParams))) {

@@ -11,7 +11,7 @@ struct NavBuildSettings {
     float maxSlope = 45.0f;   // degrees, walkable up to this
     float stepHeight = 0.4f;  // units an agent climbs
     float cellSize = 0.2f;    // units, horizontal
-    int tileCells = 128;      // cells along a tile's side
+    int maxTileCells = 128;   // cells along a tile's side at most; tiles are sized to the bounds
     bool bounded = false;     // only build inside [boundsMin, boundsMax]
     Vector3 boundsMin;        // world units
     Vector3 boundsMax;        // world units
