@@ -155,7 +155,11 @@ TEST(NavMeshSurface, BuildsOnlyInsideItsVolume) {
     stage.surface.volumeCenter = {5, 0, 0};
     Vector3 hit;
     EXPECT_TRUE(stage.surface.SamplePosition({5, 0, 0}, 0.3f, hit));
+    EXPECT_TRUE(stage.surface.SamplePosition({9, 0, 4}, 0.3f, hit)) << "up to its edges";
     EXPECT_FALSE(stage.surface.SamplePosition({-10, 0, 0}, 0.3f, hit));
+    // Nor past its far sides, where a tile of the mesh could reach beyond the volume.
+    EXPECT_FALSE(stage.surface.SamplePosition({14, 0, 0}, 0.3f, hit));
+    EXPECT_FALSE(stage.surface.SamplePosition({5, 0, 9}, 0.3f, hit));
 }
 
 TEST(NavMeshSurface, NothingToStandOnIsNamedAndLeavesNoMesh) {
