@@ -17,6 +17,8 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
         .Property("mute", &AudioSource::Mute, &AudioSource::SetMute)
         .ReadOnly("isPlaying", &AudioSource::IsPlaying)
         .ReadOnly("time", &AudioSource::PlaybackTime)
+        .ReadOnly("plays", &AudioSource::Plays)
+        .ReadOnly("oneShots", &AudioSource::OneShots)
         .Operation("Play", &AudioSource::Play)
         .Operation("Stop", &AudioSource::Stop)
         .Operation("Pause", &AudioSource::Pause)
@@ -60,6 +62,7 @@ void AudioSource::Play() {
     paused_ = false;
     audio.PauseVoicesOf(*this, false);
     voice_ = audio.StartVoice(*this, *clip, 1.0f, false, false);
+    ++plays_;
 }
 
 void AudioSource::Stop() {
@@ -88,6 +91,7 @@ void AudioSource::PlayOneShot(Ref<AudioClip> shot, float volumeScale) {
     }
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
     Audio()->StartVoice(*this, *shot, scale, true, paused_);
+    ++oneShots_;
 }
 
 bool AudioSource::IsPlaying() const {

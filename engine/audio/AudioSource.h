@@ -45,6 +45,10 @@ public:
     bool IsPlaying() const;
     // Seconds into the clip started by Play; 0 when it is not playing.
     float PlaybackTime() const;
+    // How many times Play started the clip, and PlayOneShot a shot, since the source was
+    // made (refused calls do not count): what a playthrough checks a sound by.
+    int Plays() const { return plays_; }
+    int OneShots() const { return oneShots_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -58,6 +62,8 @@ private:
     bool paused_ = false;
     float volume_ = 1.0f;
     bool mute_ = false;
+    int plays_ = 0;
+    int oneShots_ = 0;
 };
 
 } // namespace engine

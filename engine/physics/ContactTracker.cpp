@@ -9,6 +9,11 @@ namespace engine::physics_detail {
 
 namespace {
 
+// How far apart two shapes may sit and still touch. A body that has come to rest on another
+// settles at a separation of 0 give or take rounding; a positive hair there must not read as
+// leaving, or a resting walker would lose its ground after a moment of standing.
+constexpr btScalar kTouchSlop = 0.001f;
+
 std::pair<std::uint64_t, std::uint64_t> Key(const ColliderEntry* a, const ColliderEntry* b) {
     return {a->id, b->id};
 }
@@ -48,7 +53,7 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<ContactEvent>&
         const btCollisionObject* body1 = manifold->getBody1();
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& p = manifold->getContactPoint(j);
-            if (p.getDistance() > 0)
+            if (p.getDistance() > kTouchSlop)
                 continue;
             ColliderEntry* e0 = ColliderOf(body0, p.m_index0);
             ColliderEntry* e1 = ColliderOf(body1, p.m_index1);

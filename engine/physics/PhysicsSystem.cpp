@@ -255,6 +255,15 @@ void PhysicsSystem::SetGravity(Vector3 gravity) {
     world_->SetGravity(gravity);
 }
 
+LayerRule PhysicsSystem::GetLayerRule(int layer) const {
+    return layer >= 0 && layer < 32 ? world_->GetLayerRule(layer) : LayerRule{};
+}
+
+void PhysicsSystem::SetLayerRule(int layer, LayerRule rule) {
+    if (layer >= 0 && layer < 32)
+        world_->SetLayerRule(layer, rule);
+}
+
 void PhysicsSystem::SyncTransforms() {
     world_->PushTransforms();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/System.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/LayerRule.h"
 #include "engine/physics/QueryTriggers.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -41,6 +42,12 @@ public:
 
     Vector3 Gravity() const; // units/s^2, (0, -9.81, 0) at start
     void SetGravity(Vector3 gravity);
+
+    // What the colliders of `layer` (0..31) meet; every layer meets everything at start.
+    // A pair forms only when both sides' rules allow it. Queries keep their own masks.
+    LayerRule GetLayerRule(int layer) const;
+    // Out-of-range layers are ignored. Touching pairs the rule parts end with exit reports.
+    void SetLayerRule(int layer, LayerRule rule);
 
     // Pushes transforms moved by game code to the bodies and colliders now. Each step does
     // it first; queries in between see the poses of the last step otherwise.

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsLayer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -16,6 +17,7 @@ void RegisterPhysicsTypes(World& world) {
     types.Add<SphereCollider>();
     types.Add<CapsuleCollider>();
     types.Add<MeshCollider>();
+    types.Add<PhysicsLayer>();
 }
 
 } // namespace engine

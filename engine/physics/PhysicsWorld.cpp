@@ -44,6 +44,7 @@ struct Side {
     Motion motion = Motion::Static;
     bool trigger = false;
     const BodyEntry* body = nullptr;
+    int layer = 0;
 };
 
 Motion MotionOf(const BodyEntry& body) {
@@ -52,13 +53,20 @@ Motion MotionOf(const BodyEntry& body) {
 
 Side SideOf(const btCollisionObject* object) {
     if (const BodyEntry* body = BodyOf(object))
-        return {MotionOf(*body), false, body};
+        return {MotionOf(*body), false, body, body->component->Owner().Layer()};
     if (object->getUserIndex() != ColliderTag)
         return {};
     const auto* collider = static_cast<const ColliderEntry*>(object->getUserPointer());
+    const int layer = collider->component->Owner().Layer();
     if (!collider->body)
-        return {Motion::Static, collider->trigger, nullptr};
-    return {MotionOf(*collider->body), collider->trigger, collider->body};
+        return {Motion::Static, collider->trigger, nullptr, layer};
+    return {MotionOf(*collider->body), collider->trigger, collider->body, layer};
+}
+
+// Whether side a's layer rule lets b in.
+bool LayersMeet(const LayerRules& rules, const Side& a, const Side& b) {
+    const LayerRule& rule = rules[static_cast<std::size_t>(a.layer & 31)];
+    return (rule.meets & (1 << (b.layer & 31))) != 0 && (rule.meetsTriggers || !b.trigger);
 }
 
 void Erase(std::vector<ColliderEntry*>& list, const ColliderEntry* entry) {
@@ -79,6 +87,8 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0
     const Side b = SideOf(o1);
     if (a.body && a.body == b.body)
         return false;
+    if (!LayersMeet(*rules, a, b) || !LayersMeet(*rules, b, a))
+        return false;
     if (a.trigger || b.trigger)
         return a.motion != Motion::Static || b.motion != Motion::Static;
     return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
@@ -92,6 +102,7 @@ PhysicsWorld::PhysicsWorld(World& engine)
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get())) {
     dynamics_->setGravity(ToBt(gravity_));
+    filter_.rules = &rules_;
     dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
     // Static colliders do not move unless we move them, and then we update them ourselves.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -471,6 +482,23 @@ void PhysicsWorld::WakeAround(const btCollisionObject& object) {
     } waker;
     const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
     broadphase_->aabbTest(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin, waker);
+}
+
+void PhysicsWorld::SetLayerRule(int layer, LayerRule rule) {
+    LayerRule& slot = rules_[static_cast<std::size_t>(layer & 31)];
+    if (slot == rule)
+        return;
+    slot = rule;
+    // Pairs the new rule parts are dropped now (their touches end with exit reports); pairs
+    // it allows form as the colliders next move into each other.
+    struct Refilter : btOverlapCallback {
+        const PairFilter* filter = nullptr;
+        bool processOverlap(btBroadphasePair& pair) override {
+            return !filter->needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+        }
+    } refilter;
+    refilter.filter = &filter_;
+    dynamics_->getPairCache()->processAllOverlappingPairs(&refilter, dispatcher_.get());
 }
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {

@@ -1,12 +1,19 @@
 #include "game/player/FootSteps.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "game/player/PlayerHealth.h"
 
 void FootSteps::Describe(engine::TypeBuilder<FootSteps>& type) {
     type.Field("footStep", &FootSteps::footStep);
 }
 
+void FootSteps::Awake() {
+    health_ = Owner().GetComponentInParent<PlayerHealth>();
+}
+
 void FootSteps::OnTriggerEnter(engine::Collider&) {
-    // Any collider counts: the foot only ever meets the ground.
+    if (const PlayerHealth* health = health_.Get(); health && health->isDead)
+        return;
     footStep->Play();
 }

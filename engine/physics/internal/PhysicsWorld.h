@@ -2,9 +2,11 @@
 
 #include "engine/core/Vector3.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/LayerRule.h"
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/EntryLookup.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +20,8 @@ class World;
 } // namespace engine
 
 namespace engine::physics_detail {
+
+using LayerRules = std::array<LayerRule, 32>;
 
 // The Bullet side of the physics system: the dynamics world, one entry per body and per
 // collider, the pose sync in both directions and the contact tracking.
@@ -45,6 +49,9 @@ public:
     Vector3 Gravity() const { return gravity_; }
     void SetGravity(Vector3 gravity);
 
+    const LayerRule& GetLayerRule(int layer) const { return rules_[static_cast<std::size_t>(layer & 31)]; }
+    void SetLayerRule(int layer, LayerRule rule);
+
     // Game-moved transforms to Bullet, then pending velocity changes.
     void PushTransforms();
     // One simulation step of `dt` seconds with the pose sync around it; appends the reports.
@@ -66,6 +73,7 @@ public:
 
 private:
     struct PairFilter : btOverlapFilterCallback {
+        const LayerRules* rules = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
     };
 
@@ -82,6 +90,7 @@ private:
 
     World& engine_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    LayerRules rules_{};
     std::uint64_t nextId_ = 1;
     PairFilter filter_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

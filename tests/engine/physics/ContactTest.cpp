@@ -276,6 +276,46 @@ TEST(ContactReportTest, ABodyPushedEveryStepStaysAwakeAndKeepsReporting) {
     EXPECT_EQ(299, log.Count("collision stay"));
 }
 
+// Stands as the robot does: its own gravity, a zero walk correction, the heading set.
+class Stander : public Component {
+public:
+    static constexpr const char* TypeName = "Stander";
+    void FixedUpdate() override {
+        auto& body = *Owner().GetComponent<Rigidbody>();
+        GetTransform().SetRotation(Quaternion::LookRotation({0.3f, 0, 1}));
+        Vector3 change = -body.Velocity();
+        change.y = 0;
+        body.AddForce(change, ForceMode::VelocityChange);
+        body.AddForce({0, -10 * body.Mass(), 0});
+    }
+};
+
+TEST(ContactReportTest, AWalkerAtRestOnAMeshFloorKeepsItsGround) {
+    // The robot's case: a capsule pushed down on a large triangle floor settles at a
+    // separation of about 0, sometimes a hair above it; that still touches.
+    PhysicsStage stage;
+    GameObject& floor = stage.Object("floor", {});
+    floor.AddComponent<MeshCollider>().SetVertices(
+        {{-300, 0, -300}, {300, 0, -300}, {300, 0, 300}, {-300, 0, 300}});
+    floor.GetComponent<MeshCollider>()->SetTriangles({0, 2, 1, 0, 3, 2});
+    GameObject& robot = stage.Object("robot", {0, 0.6f, -40});
+    auto& body = robot.AddComponent<Rigidbody>();
+    body.SetMass(300);
+    body.SetUseGravity(false);
+    body.SetFreezeRotation(true);
+    auto& capsule = robot.AddComponent<CapsuleCollider>();
+    capsule.SetCenter({0, 1.5f, 0});
+    capsule.SetRadius(0.6f);
+    capsule.SetHeight(3);
+    robot.AddComponent<Stander>();
+    auto& log = robot.AddComponent<Recorder>();
+    stage.Steps(400);
+    EXPECT_EQ(1, log.Count("collision enter"));
+    EXPECT_EQ(0, log.Count("collision exit"));
+    ASSERT_FALSE(log.steps.empty());
+    EXPECT_EQ(400, log.steps.back()) << "still reporting in the last step";
+}
+
 TEST(ContactReportTest, RemovingTheGroundWakesWhatSleepsOnIt) {
     PhysicsStage stage;
     GameObject& ground = stage.Ground();

@@ -4,6 +4,7 @@
 #include "game/player/FootSteps.h"
 #include "game/player/FormControls.h"
 #include "game/player/HideMouse.h"
+#include "game/player/PlayerHealth.h"
 #include "tests/game/player/PlayerStage.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,25 @@ TEST(FootStepsTest, AnyColliderEnteringTheStepVolumePlaysTheStepSound) {
     EXPECT_FALSE(steps.footStep->IsPlaying());
     stage.Frames(10);
     EXPECT_TRUE(steps.footStep->IsPlaying());
+}
+
+TEST(FootStepsTest, ADeadFormTakesNoSteps) {
+    PlayerStage stage;
+    engine::GameObject& robot = stage.Object("robot", {0, 0, 0});
+    auto& health = robot.AddComponent<PlayerHealth>();
+    engine::GameObject& foot = stage.Object("LeftFoot", {0, 0, 0}, &robot);
+    foot.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+    auto& steps = foot.AddComponent<FootSteps>();
+    steps.footStep = &stage.Sound("step", &foot);
+    engine::GameObject& ground = stage.Object("ground", {0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider>().SetSize({10, 1, 10});
+
+    health.isDead = true;
+    steps.OnTriggerEnter(*ground.GetComponent<engine::BoxCollider>());
+    EXPECT_EQ(0, steps.footStep->Plays());
+    health.isDead = false;
+    steps.OnTriggerEnter(*ground.GetComponent<engine::BoxCollider>());
+    EXPECT_EQ(1, steps.footStep->Plays());
 }
 
 TEST(HideMouseTest, EscapeTogglesBetweenTheHeldHiddenCursorAndAFreeOne) {

@@ -1,0 +1,4 @@
+# Playthroughs of how the game sounds and answers: steps, shots, impacts, the controller.
+set(fs ${CMAKE_CURRENT_SOURCE_DIR})
+ironshift_scenario(feel_robot_steps --expect 0 --script ${fs}/feel_robot_steps.txt --report-has "\"LevelFailed_5\""
+                   --stdout-has " 0 failed" -- --scene 4 --level 5)
