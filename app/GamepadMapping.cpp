@@ -19,6 +19,15 @@ GamepadMapping::GamepadMapping(engine::World& world) : world_(world) {
     std::erase_if(bindings.axes, [](const engine::GamepadBindings::AxisBinding& a) {
         return a.axis == GamepadAxis::RightX || a.axis == GamepadAxis::RightY;
     });
+    // Every action a keyboard player has, each on one button and through the same virtual
+    // button as its key, so the scene's controls answer a press exactly once (and not from
+    // behind a panel). Start is not "Submit": it clicks the panels' buttons itself below,
+    // and one press must not answer the instruction panel twice.
+    bindings.buttons = {{GamepadButton::South, "Jump"},         {GamepadButton::East, "Fire2"},
+                        {GamepadButton::West, "Fire3"},         {GamepadButton::North, "Transform"},
+                        {GamepadButton::LeftShoulder, "Punch"}, {GamepadButton::RightShoulder, "Kick"},
+                        {GamepadButton::RightStick, "Power"},   {GamepadButton::DpadUp, "Tow"},
+                        {GamepadButton::Back, "Cancel"}};
     // Start goes through the front end and answers the gameplay panels: the splash, the
     // consent prompt, play, select, then the level's instruction and result
     // panels; in play it pauses and, paused, resumes.
@@ -26,7 +35,6 @@ GamepadMapping::GamepadMapping(engine::World& world) : world_(world) {
         {GamepadButton::Start,
          {"TapToPlay", "AcceptButton", "InstructionOkButton", "ResumeButton", "ScoreUploadOkButton",
           "NextButton", "NotEnoughOkButton", "SelectButton", "PlayButton", "PauseButton"}},
-        {GamepadButton::North, {"TransformButton"}},
         {GamepadButton::DpadLeft, {"LeftButton"}},
         {GamepadButton::DpadRight, {"RightButton"}},
     };

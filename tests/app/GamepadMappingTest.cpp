@@ -59,6 +59,48 @@ TEST(GamepadMappingTest, ButtonsHoldVirtualButtonsAndBackIsEscapeUntilUnplugged)
     EXPECT_FALSE(w.input->GetKey("escape"));
 }
 
+TEST(GamepadMappingTest, EachButtonIsOneKeyboardActionAndEveryActionHasOne) {
+    struct Case {
+        GamepadButton button;
+        const char* action; // the virtual button its key holds too
+    };
+    const Case cases[] = {
+        {GamepadButton::South, "Jump"},         {GamepadButton::East, "Fire2"},
+        {GamepadButton::West, "Fire3"},         {GamepadButton::North, "Transform"},
+        {GamepadButton::LeftShoulder, "Punch"}, {GamepadButton::RightShoulder, "Kick"},
+        {GamepadButton::RightStick, "Power"},   {GamepadButton::DpadUp, "Tow"},
+    };
+    PadWorld w;
+    std::vector<std::string> actions;
+    for (const auto& k : w.axes->buttonKeys)
+        actions.push_back(k.name);
+    for (const Case& c : cases) {
+        w.Frame(Pad());
+        auto s = Pad();
+        s.buttons[static_cast<std::size_t>(c.button)] = true;
+        w.Frame(s);
+        for (const std::string& action : actions)
+            EXPECT_EQ(action == c.action, w.axes->GetButtonDown(action))
+                << ToString(c.button) << " / " << action;
+        std::erase(actions, std::string(c.action));
+    }
+    // Return's "Submit" is the one action left: Start answers the panels by clicking them.
+    EXPECT_EQ((std::vector<std::string>{"Submit"}), actions);
+}
+
+TEST(GamepadMappingTest, StartPressesNoVirtualButtonSoOnePressClicksOnce) {
+    // Start clicks the instruction panel's OK itself; were it "Submit" too, the panel's
+    // Return binding would click the same button a second time in the same press.
+    PadWorld w;
+    auto s = Pad();
+    s.buttons[static_cast<std::size_t>(GamepadButton::Start)] = true;
+    w.Frame(s);
+    for (const auto& k : w.axes->buttonKeys)
+        EXPECT_FALSE(w.axes->GetButton(k.name)) << k.name;
+    ASSERT_FALSE(w.pad.clicks.empty());
+    EXPECT_EQ(GamepadButton::Start, w.pad.clicks.front().button);
+}
+
 TEST(GamepadMappingTest, AClickWithoutAnyWidgetShowingDoesNothing) {
     PadWorld w;
     auto s = Pad();
