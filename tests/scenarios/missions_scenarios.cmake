@@ -1,4 +1,5 @@
-# Mission playthroughs, each a level played to its end (or its failure) by input alone.
+# Mission playthroughs, each a level played to its end (or its failure) by input alone; where
+# the level mixes in opponents, a fixture sets them aside first so the mission is tested on its own.
 set(ms ${CMAKE_CURRENT_SOURCE_DIR})
 ironshift_scenario(missions_tow_three_cars --expect 0 --script ${ms}/missions_tow_three_cars.txt
                    --report-has "\"LevelCompleted_11\"" --stdout-has " 0 failed" -- --scene 4 --level 11)
