@@ -16,6 +16,6 @@ ironshift_scenario(missions_rescue --expect 0 --script ${ms}/missions_rescue.txt
 ironshift_scenario(missions_digger --expect 0 --script ${ms}/missions_digger.txt --report-has "\"LevelCompleted_14\""
                    --stdout-has " 0 failed" -- --scene 4 --level 14)
 ironshift_scenario(missions_goal_in_time --expect 0 --script ${ms}/missions_goal_in_time.txt
-                   --report-has "\"LevelCompleted_15\"" --stdout-has " 0 failed" -- --scene 4 --level 15)
-ironshift_scenario(missions_goal_late --expect 0 --script ${ms}/missions_goal_late.txt --report-has "\"LevelFailed_15\""
-                   --stdout-has " 0 failed" -- --scene 4 --level 15)
+                   --report-has "\"LevelCompleted_3\"" --stdout-has " 0 failed" -- --scene 4 --level 3)
+ironshift_scenario(missions_goal_late --expect 0 --script ${ms}/missions_goal_late.txt --report-has "\"LevelFailed_3\""
+                   --stdout-has " 0 failed" -- --scene 4 --level 3)
