@@ -18,6 +18,17 @@ foreach(n RANGE 1 15)
                    --report-has "\"LevelCompleted_${n}\"" --stdout-has " 0 failed" --stdout-has "time = "
                    -- --scene 4 --level ${nn} --script ${lv}/${nn}.txt)
   set_tests_properties(scenario.level_${nn} PROPERTIES LABELS "scenario;levels")
+  # A bot waits on the game, not on where an opponent is at one frame: it wins as well with
+  # another random seed and at a slower and a faster frame rate.
+  foreach(variant "seed;7" "fps;30" "fps;120")
+    list(GET variant 0 flag)
+    list(GET variant 1 value)
+    add_test(NAME scenario.level_${nn}_${flag}${value}
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run_scenario.sh --exe $<TARGET_FILE:ironshift> --expect 0
+                     --report-has "\"LevelCompleted_${n}\"" --stdout-has " 0 failed"
+                     -- --scene 4 --level ${nn} --script ${lv}/${nn}.txt --${flag} ${value})
+    set_tests_properties(scenario.level_${nn}_${flag}${value} PROPERTIES LABELS "scenario;levels")
+  endforeach()
   # Played twice, the bot ends in the same state hash (and CI compares the builds).
   add_test(NAME determinism.level_${nn}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/same_state_hash.sh --exe $<TARGET_FILE:ironshift>
