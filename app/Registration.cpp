@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/scene/TemplatePool.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/core/CoreTypes.h"
@@ -179,6 +180,7 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     modules.scenes =
         &Add(world, modules,
              std::make_unique<engine::SceneManager>(world, engine::SceneManager::Settings{settings.scenes}));
+    Add(world, modules, std::make_unique<engine::TemplatePool>(world));
     Add(world, modules, std::make_unique<engine::PhysicsSystem>(world));
     // Before animation: agents move after the frame callbacks and are posed where they stand.
     Add(world, modules, std::make_unique<engine::NavigationSystem>());

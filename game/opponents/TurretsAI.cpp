@@ -3,6 +3,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/scene/TemplatePool.h"
 #include "game/level/LevelManager.h"
 #include "packages/effects/Spinner.h"
 #include "packages/minimap/MinimapMarker.h"
@@ -16,11 +17,6 @@ constexpr const char* DelayCall = "Delay";
 constexpr float ExplosionLife = 3.0f; // s the destruction's explosion stays
 constexpr float CountDelay = 1.0f;    // s from the killing hit to the objective count
 constexpr float DefaultHealth = 20.0f;
-
-void SetSpinning(engine::GameObject& head, bool spinning) {
-    if (auto* spinner = head.GetComponent<effects::Spinner>())
-        spinner->SetEnabled(spinning);
-}
 } // namespace
 
 void TurretsAI::Describe(engine::TypeBuilder<TurretsAI>& type) {
@@ -43,6 +39,7 @@ void TurretsAI::Describe(engine::TypeBuilder<TurretsAI>& type) {
 }
 
 void TurretsAI::Awake() {
+    pool_ = engine::TemplatePool::Of(GetWorld());
     // Set-up faults are named once, when the turret's level is shown; the turret then stays
     // harmless but can still be destroyed and counted, so the level can be finished.
     const std::string who = "TurretsAI on '" + Owner().Name() + "'";
@@ -68,6 +65,17 @@ engine::GameObject* TurretsAI::Head() const {
     return base && base->ChildCount() > 0 ? base->Child(0) : nullptr;
 }
 
+// The head's spinner is looked up again only when the head changes or the spinner is gone,
+// not every frame.
+void TurretsAI::SetSpinning(engine::GameObject& head, bool spinning) {
+    if (&head != spinnerHead_ || !spinner_) {
+        spinnerHead_ = &head;
+        spinner_ = head.GetComponent<effects::Spinner>();
+    }
+    if (effects::Spinner* spinner = spinner_.Get())
+        spinner->SetEnabled(spinning);
+}
+
 void TurretsAI::Update() {
     if (!tarPos)
         return;
@@ -87,7 +95,8 @@ void TurretsAI::Update() {
     if (shootMissile && !isDead) {
         shootMissile = false;
         const engine::Transform& muzzle = missileSP->GetTransform();
-        mis = &engine::Instantiate(GetWorld(), *missile, muzzle.Position(), muzzle.Rotation());
+        mis = pool_ ? &pool_->Take(*missile, muzzle.Position(), muzzle.Rotation())
+                    : &engine::Instantiate(GetWorld(), *missile, muzzle.Position(), muzzle.Rotation());
         Invoke(
             ShootCall, [this] { Shoot(); }, delayTime);
     }

@@ -7,7 +7,12 @@
 #include "engine/scene/Template.h"
 
 namespace engine {
+class TemplatePool;
 template <class T> class TypeBuilder;
+} // namespace engine
+
+namespace effects {
+class Spinner;
 }
 
 // A gun emplacement tagged "Turret": its head (the first child of its first child) follows
@@ -19,7 +24,7 @@ public:
     static constexpr const char* TypeName = "TurretsAI";
     static void Describe(engine::TypeBuilder<TurretsAI>& type);
 
-    engine::Ref<engine::Template> missile;     // copied for each shot
+    engine::Ref<engine::Template> missile;     // copied for each shot (taken from the world's pool)
     engine::Ref<engine::GameObject> missileSP; // the muzzle: position and rotation of each new missile
     float rangeTurret = 400.0f;                // squared engagement range, world units^2 (400: 20 units)
     float delayTime = 2.0f;                    // s from one shot until the gun may fire again
@@ -45,4 +50,11 @@ public:
 
     // The rotating head, or null when the turret has none.
     engine::GameObject* Head() const;
+
+private:
+    void SetSpinning(engine::GameObject& head, bool spinning);
+
+    engine::TemplatePool* pool_ = nullptr;      // the world's, which outlives every component
+    engine::GameObject* spinnerHead_ = nullptr; // the head spinner_ was looked up on
+    engine::Ref<effects::Spinner> spinner_;
 };

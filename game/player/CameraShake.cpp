@@ -20,14 +20,23 @@ void CameraShake::AddTrauma(float amount) {
         trauma_ = std::clamp(trauma_ + amount, 0.0f, 1.0f);
 }
 
-void CameraShake::Blast(engine::World& world, engine::Vector3 at, float strength, float radius) {
-    CameraShake* shake = world.FindObjectOfType<CameraShake>();
+void CameraShake::Blast(engine::World& world, engine::Vector3 at, float strength, float radius,
+                        engine::Ref<CameraShake>* known) {
     const LevelManager* driver = LevelManager::Instance();
     const engine::GameObject* player = driver ? driver->PlayerMain.Get() : nullptr;
-    if (!shake || !player || radius <= 0.0f)
+    if (!player || radius <= 0.0f)
         return;
     const float distance = (player->GetTransform().Position() - at).Magnitude();
-    if (distance < radius)
+    if (!(distance < radius))
+        return;
+    // The scene is searched only when the one found before has gone or been hidden.
+    CameraShake* shake = known ? known->Get() : nullptr;
+    if (!shake || !shake->Owner().ActiveInHierarchy()) {
+        shake = world.FindObjectOfType<CameraShake>();
+        if (known)
+            *known = shake;
+    }
+    if (shake)
         shake->AddTrauma(strength * (1.0f - distance / radius));
 }
 

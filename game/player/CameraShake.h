@@ -27,7 +27,9 @@ public:
     void AddTrauma(float amount);
     // A blast of `strength` (0..1 at its centre) at `at`, felt by the player within `radius`
     // world units of the active form, fading with distance; tells the scene's shake, if any.
-    static void Blast(engine::World& world, engine::Vector3 at, float strength, float radius);
+    // `known`, when given, keeps the shake found for the caller's next blast.
+    static void Blast(engine::World& world, engine::Vector3 at, float strength, float radius,
+                      engine::Ref<CameraShake>* known = nullptr);
 
     void LateUpdate() override;
     void OnDisable() override;

@@ -8,6 +8,7 @@ void ExplosionShake::Describe(engine::TypeBuilder<ExplosionShake>& type) {
     type.Field("strength", &ExplosionShake::strength).Field("radius", &ExplosionShake::radius);
 }
 
-void ExplosionShake::Start() {
-    CameraShake::Blast(GetWorld(), GetTransform().Position(), strength, radius);
+// Every entry into the scene is a blast: a burst reused from the pool shakes again.
+void ExplosionShake::OnEnable() {
+    CameraShake::Blast(GetWorld(), GetTransform().Position(), strength, radius, &shake_);
 }

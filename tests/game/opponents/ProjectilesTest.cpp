@@ -1,7 +1,10 @@
 #include "engine/core/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/TemplatePool.h"
 #include "game/opponents/BulletScript.h"
 #include "game/opponents/Missile.h"
+#include "game/opponents/OpponentsTypes.h"
 #include "tests/game/opponents/OpponentStage.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +90,62 @@ TEST(MissileTest, RemovesItselfAfterItsLifeTime) {
     EXPECT_EQ(s.Count("Missile"), 1);
     s.Seconds(0.2f);
     EXPECT_EQ(s.Count("Missile"), 0);
+}
+
+// A missile copied from a template through the world's pool.
+struct PooledStage : ProjectileStage {
+    engine::TemplatePool& pool = world.AddSystem(std::make_unique<engine::TemplatePool>(world));
+    engine::Template missile{"Missile", engine::Json::parse(R"({
+      "id": "m", "name": "Missile",
+      "components": [{"type": "Rigidbody", "mass": 5, "useGravity": false, "freezeRotation": true},
+                     {"type": "CapsuleCollider", "radius": 0.25, "height": 1.4, "direction": 2},
+                     {"type": "Missile", "speed": 1000, "lifeTime": 2, "damage": 20}]})"),
+                             "missile.json"};
+
+    PooledStage() {
+        engine::RegisterPhysicsTypes(world);
+        RegisterOpponentsTypes(world);
+    }
+    // The missile's place at each of `frames` frames after it was taken at `from` facing +x.
+    std::vector<Vector3> Flight(engine::GameObject*& copy, Vector3 from, int frames) {
+        copy = &pool.Take(missile, from, engine::Quaternion::LookRotation({1, 0, 0}));
+        std::vector<Vector3> places;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            places.push_back(copy->GetTransform().Position() - from);
+        }
+        return places;
+    }
+};
+
+TEST(MissileTest, AMissileTakenAgainFromThePoolFliesAsAFreshCopy) {
+    PooledStage fresh;
+    fresh.Player({0, 0, 100});
+    engine::GameObject* first = nullptr;
+    const std::vector<Vector3> freshFlight = fresh.Flight(first, {0, 5, 0}, 40);
+
+    PooledStage reused;
+    reused.Player({0, 0, 100});
+    reused.Box("Wall", {12, 5, 0}, {1, 10, 10});
+    engine::GameObject* used = nullptr;
+    reused.Flight(used, {0, 5, 0}, 60); // into the wall, where it bursts
+    ASSERT_FALSE(used->ActiveSelf());
+    ASSERT_EQ(reused.pool.IdleCount(), 1u);
+    engine::GameObject* again = nullptr;
+    const std::vector<Vector3> secondFlight = reused.Flight(again, {0, 5, 30}, 40);
+    EXPECT_EQ(again, used) << "the burst missile is reused";
+    ASSERT_EQ(secondFlight.size(), freshFlight.size());
+    for (std::size_t i = 0; i < freshFlight.size(); ++i)
+        EXPECT_TRUE(player_test::Near(secondFlight[i], freshFlight[i], 1e-4f))
+            << "frame " << i << ": " << secondFlight[i] << " against " << freshFlight[i];
+
+    // Its life counts again from the second launch (0.8 s ago): 2 s, not what was left of
+    // the first, which ran out 0.8 s after the second launch.
+    reused.Seconds(1.1f);
+    EXPECT_TRUE(again->ActiveSelf());
+    reused.Seconds(0.2f);
+    EXPECT_FALSE(again->ActiveSelf());
+    EXPECT_EQ(reused.pool.CopyCount(), 1u);
 }
 
 TEST(BulletScriptTest, FireLaunchesInWorldAxesAndRemovesTheBulletTwoSecondsLater) {
