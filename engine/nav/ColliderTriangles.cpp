@@ -141,14 +141,9 @@ void AppendColliderTriangles(const Collider& collider, NavGeometry& out) {
         return;
     }
     case ColliderShape::Kind::Capsule: {
-        const int axis = std::clamp(shape.direction, 0, 2);
-        const float along = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
-        const float across =
-            axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
-        const float radius = shape.radius * across;
-        const float between = std::max(0.0f, shape.height * along - 2.0f * radius);
-        if (radius > 0.0f)
-            AppendRounded(Vector3::Scale(shape.center, pose.scale), radius, between, axis, pose, out);
+        const ColliderShape::ScaledCapsule c = shape.Capsule(s);
+        if (c.radius > 0.0f)
+            AppendRounded(Vector3::Scale(shape.center, pose.scale), c.radius, c.between, c.axis, pose, out);
         return;
     }
     case ColliderShape::Kind::Mesh:

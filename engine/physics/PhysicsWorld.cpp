@@ -144,18 +144,13 @@ bool PhysicsWorld::BuildShape(ColliderEntry& entry, const ColliderShape& shape, 
         entry.shape = std::make_unique<btSphereShape>(shape.radius * std::max({s.x, s.y, s.z}));
         return true;
     case ColliderShape::Kind::Capsule: {
-        const int axis = std::clamp(shape.direction, 0, 2);
-        const float along = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
-        const float across =
-            axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
-        const float radius = shape.radius * across;
-        const float between = std::max(0.0f, shape.height * along - 2.0f * radius);
-        if (axis == 0)
-            entry.shape = std::make_unique<btCapsuleShapeX>(radius, between);
-        else if (axis == 2)
-            entry.shape = std::make_unique<btCapsuleShapeZ>(radius, between);
+        const ColliderShape::ScaledCapsule c = shape.Capsule(s);
+        if (c.axis == 0)
+            entry.shape = std::make_unique<btCapsuleShapeX>(c.radius, c.between);
+        else if (c.axis == 2)
+            entry.shape = std::make_unique<btCapsuleShapeZ>(c.radius, c.between);
         else
-            entry.shape = std::make_unique<btCapsuleShape>(radius, between);
+            entry.shape = std::make_unique<btCapsuleShape>(c.radius, c.between);
         return true;
     }
     case ColliderShape::Kind::Mesh: {
