@@ -1,45 +1,29 @@
-#include "engine/core/GameTime.h"
-#include "engine/core/World.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavMeshSurface.h"
-#include "engine/nav/NavigationSystem.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "tests/engine/nav/NavStage.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <memory>
 #include <random>
 #include <vector>
 
 namespace {
 
 using namespace engine;
+using nav_test::NavStage;
 
-constexpr float FrameTime = 1.0f / 60.0f;
+constexpr float FrameTime = nav_test::Frame;
 
 // A 200 x 200 level: the ground, `obstacles` crates and walls scattered over it (seeded),
 // and a surface over all of it.
-struct Arena {
-    World world;
-    PhysicsSystem& physics = world.AddSystem(std::make_unique<PhysicsSystem>(world));
-    NavigationSystem& navigation = world.AddSystem(std::make_unique<NavigationSystem>());
-    GameObject& level = world.CreateObject("arena");
-    NavMeshSurface& surface = level.AddComponent<NavMeshSurface>();
+struct Arena : NavStage {
     std::mt19937 random{11};
 
-    explicit Arena(int obstacles) {
-        GameObject& ground = world.CreateObject("ground", &level);
-        ground.GetTransform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<BoxCollider>().SetSize({200, 1, 200});
+    explicit Arena(int obstacles) : NavStage(true, 200.0f) {
         std::uniform_real_distribution<float> across(-95.0f, 95.0f);
         std::uniform_real_distribution<float> side(1.0f, 4.0f);
         for (int i = 0; i < obstacles; ++i) {
-            GameObject& box = world.CreateObject("obstacle", &level);
             const Vector3 size{side(random), 2.0f, i % 4 == 0 ? 8.0f : side(random)};
-            box.GetTransform().SetPosition({across(random), 1.0f, across(random)});
-            box.GetTransform().SetEulerAngles({0, across(random) * 2.0f, 0});
-            box.AddComponent<BoxCollider>().SetSize(size);
+            const Vector3 at{across(random), 1.0f, across(random)};
+            Box("obstacle", at, size).GetTransform().SetEulerAngles({0, across(random) * 2.0f, 0});
         }
     }
 };

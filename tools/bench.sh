@@ -49,6 +49,9 @@ done
 
 echo "== levels: frame after the instruction panel, headless (ms: mean median p99 max; heap allocations a frame)"
 levels=$(grep -c '"LevelObject"' content/scenes/GamePlay.json)
+# The windowed run takes the level whose headless frame measured dearest.
+busiest=1
+busiest_ms=0
 i=1
 while [ "$i" -le "$levels" ]; do
     out=$($pin "$exe" --headless --data-dir "$tmp/level$i" --scene 4 --level "$i" \
@@ -60,14 +63,20 @@ while [ "$i" -le "$levels" ]; do
     awk -v level="$i" -v load="$load" -v n="$(wc -l <"$tmp/sorted")" '
         { s += $1; al += $2; if (NR == int((n + 1) / 2)) med = $1; if (NR == int(n * 0.99 + 0.999)) p99 = $1; max = $1 }
         END { printf "level %2d: mean %.4f median %.4f p99 %.4f max %.4f ms, %.2f allocations a frame, scene load %s ms\n",
-                     level, s / n, med, p99, max, al / n, load }' "$tmp/sorted"
+                     level, s / n, med, p99, max, al / n, load }' "$tmp/sorted" | tee "$tmp/line"
+    mean=$(sed -n 's/.* mean \([0-9.]*\) .*/\1/p' "$tmp/line")
+    if awk -v a="$mean" -v b="$busiest_ms" 'BEGIN { exit !(a > b) }'; then
+        busiest=$i
+        busiest_ms=$mean
+    fi
     i=$((i + 1))
 done
 
 if [ "$window" = 1 ]; then
     run() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x720x24" "$@"; fi; }
     echo "== windowed 1280x720 (Mesa's renderer where there is no graphics card)"
-    busiest=${IRONSHIFT_BUSIEST_LEVEL:-7}
+    busiest=${IRONSHIFT_BUSIEST_LEVEL:-$busiest}
+    echo "(level $busiest: the dearest headless frame above, or IRONSHIFT_BUSIEST_LEVEL)"
     run "$exe" --data-dir "$tmp/window" --scene 4 --level "$busiest" --frames 600 --fps-report \
         --profile "$tmp/window.csv" | grep -E "fps report|draw_calls|state_changes|triangles|ms a frame"
     run "$exe" --data-dir "$tmp/window" --bench arena --soldiers 100 --turrets 20 --boxes 200 --frames 300 \

@@ -15,9 +15,9 @@ namespace engine::nav_test {
 
 constexpr float Frame = 1.0f / 60.0f;
 
-// A world with physics and navigation, and a level object carrying a surface over a 40 x 40
-// ground whose top is y = 0. Objects added before the first frame are part of the level when
-// its mesh is built.
+// A world with physics and navigation, and a level object carrying a surface over a square
+// ground (40 x 40 unless said) whose top is y = 0. Objects added before the first frame are
+// part of the level when its mesh is built. The navigation benchmarks stand on it too.
 struct NavStage {
     World world;
     PhysicsSystem& physics = world.AddSystem(std::make_unique<PhysicsSystem>(world));
@@ -25,9 +25,10 @@ struct NavStage {
     GameObject& level = world.CreateObject("level");
     NavMeshSurface& surface = level.AddComponent<NavMeshSurface>();
 
-    explicit NavStage(bool ground = true) {
+    // `side` in units; no ground at all without `ground`.
+    explicit NavStage(bool ground = true, float side = 40.0f) {
         if (ground)
-            Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+            Box("ground", {0, -0.5f, 0}, {side, 1, side});
     }
 
     void Frames(int count) {
