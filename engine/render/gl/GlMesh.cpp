@@ -9,6 +9,9 @@ namespace {
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
+
+constexpr GLuint FirstInstanceLocation = 3;
+constexpr GLuint EndInstanceLocation = 12;
 } // namespace
 
 GlMesh::GlMesh(const MeshData& data) : indexCount_(static_cast<GLsizei>(data.indices.size())) {
@@ -30,6 +33,9 @@ GlMesh::GlMesh(const MeshData& data) : indexCount_(static_cast<GLsizei>(data.ind
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+    // The per-copy attributes step once a copy; their buffer is given at each instanced draw.
+    for (GLuint location = FirstInstanceLocation; location < EndInstanceLocation; ++location)
+        glVertexAttribDivisor(location, 1);
     glBindVertexArray(0);
 }
 
@@ -50,6 +56,23 @@ void GlMesh::Bind() const {
 
 void GlMesh::DrawBound() const {
     glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlMesh::DrawInstances(GLuint instances, std::size_t first, int count) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    const std::size_t base = first * sizeof(MeshInstance);
+    auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, Offset(base + offset));
+    };
+    for (GLuint column = 0; column < 4; ++column)
+        attribute(3 + column, 4, offsetof(MeshInstance, model) + column * 4 * sizeof(float));
+    for (GLuint column = 0; column < 3; ++column)
+        attribute(7 + column, 3, offsetof(MeshInstance, normal) + column * 3 * sizeof(float));
+    attribute(10, 4, offsetof(MeshInstance, color));
+    attribute(11, 2, offsetof(MeshInstance, tiling));
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
 }
 
 } // namespace engine::gl

@@ -19,10 +19,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <set>
 #include <tuple>
@@ -94,17 +96,28 @@ Recipe RecipeOf(const Texture& t) {
     return {t.width, t.height, t.cells, t.pattern, t.color, t.color2};
 }
 
-// One mesh to draw this frame.
+// One mesh to draw this frame; its matrices, colour and tiling are in the frame's instance
+// records at the same index.
 struct DrawItem {
     const GlMesh* mesh;
-    glm::mat4 model;
-    glm::mat3 normal;
-    const Material* material;
-    glm::vec2 tiling;
+    const Texture* texture; // null: plain white
+    glm::vec3 position;     // world
     int layer;
     bool castShadows;
     bool transparent;
 };
+
+// Items [first, end) that `take` accepts and that draw as copies of `first`'s mesh with its
+// texture (when `sameTexture`): the run one instanced call draws. Order is kept, so the
+// picture is the one drawing them one by one would give.
+template <class Take>
+std::size_t RunEnd(const std::vector<DrawItem>& items, std::size_t first, bool sameTexture, Take take) {
+    std::size_t end = first + 1;
+    while (end < items.size() && take(items[end]) && items[end].mesh == items[first].mesh &&
+           (!sameTexture || items[end].texture == items[first].texture))
+        ++end;
+    return end;
+}
 
 struct Sun {
     glm::vec3 toLight;
@@ -133,6 +146,7 @@ struct OpenGlBackend::State {
     int samples = 0;
     std::unique_ptr<GlFramebuffer> shadowMap;
     GLuint emptyVao = 0;
+    GLuint instanceBuffer = 0; // this frame's MeshInstance records, one per item
 
     std::map<MeshPrimitive, std::unique_ptr<GlMesh>> unitMeshes;
     struct Capsule {
@@ -158,6 +172,8 @@ struct OpenGlBackend::State {
     bool drawn = false;
     FrameStats stats;
     std::vector<DrawItem> items;
+    std::vector<MeshInstance> instances;
+    std::vector<std::size_t> transparentScratch; // kept so a view allocates nothing
     glm::mat4 shadowMatrix{1.0f};
     float shadowTexel = 0.0f;
     bool shadowsOn = false;
@@ -183,6 +199,8 @@ OpenGlBackend::OpenGlBackend(std::unique_ptr<State> state) : state_(std::move(st
 OpenGlBackend::~OpenGlBackend() {
     if (state_ && state_->emptyVao)
         glDeleteVertexArrays(1, &state_->emptyVao);
+    if (state_ && state_->instanceBuffer)
+        glDeleteBuffers(1, &state_->instanceBuffer);
 }
 
 std::unique_ptr<OpenGlBackend> OpenGlBackend::Create(const OpenGlSettings& settings,
@@ -242,6 +260,7 @@ std::unique_ptr<OpenGlBackend> OpenGlBackend::Create(const OpenGlSettings& setti
     }
     state->samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
     glGenVertexArrays(1, &state->emptyVao);
+    glGenBuffers(1, &state->instanceBuffer);
     for (const auto& named : MeshPrimitiveNames)
         if (named.value != MeshPrimitive::Capsule)
             state->unitMeshes[named.value] = std::make_unique<GlMesh>(MeshData::Build(named.value));
@@ -337,23 +356,31 @@ GlFramebuffer* OpenGlBackend::State::TargetFor(World& world, RenderTexture& targ
 
 void OpenGlBackend::State::Gather(World& world) {
     items.clear();
+    instances.clear();
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->IsActiveAndEnabled())
             continue;
         glm::mat4 sizeScale;
         const GlMesh& mesh = MeshFor(*renderer, sizeScale);
         const glm::mat4 model = WorldMatrix(renderer->Owner()) * sizeScale;
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
         const Material* material = renderer->material.Get();
-        const float alpha = material ? material->color.a : 1.0f;
-        items.push_back({&mesh,
-                         model,
-                         glm::inverseTranspose(glm::mat3(model)),
-                         material,
-                         {renderer->tiling.x, renderer->tiling.y},
-                         renderer->Owner().Layer(),
-                         renderer->castShadows,
-                         alpha < 0.999f});
+        const Color color = material ? material->color : DefaultSurface;
+        items.push_back({&mesh, material ? material->MainTexture() : nullptr, glm::vec3(model[3]),
+                         renderer->Owner().Layer(), renderer->castShadows, color.a < 0.999f});
+        MeshInstance& instance = instances.emplace_back();
+        std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
+        std::memcpy(instance.normal, glm::value_ptr(normal), sizeof instance.normal);
+        const glm::vec4 rgba = Rgba(color);
+        std::memcpy(instance.color, glm::value_ptr(rgba), sizeof instance.color);
+        instance.tiling[0] = renderer->tiling.x;
+        instance.tiling[1] = renderer->tiling.y;
     }
+    // One upload a frame for every pass and view.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                 instances.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 Sun OpenGlBackend::State::SunOf(World& world) const {
@@ -418,20 +445,29 @@ void OpenGlBackend::State::DrawShadowMap(const Sun& sun, const Camera* focus) {
     stats.stateChanges += 3; // the framebuffer, the program, the depth offset
     shadow->Set("uLightViewProjection", lightViewProjection);
     const GlMesh* bound = nullptr;
-    for (const DrawItem& item : items) {
-        if (!item.castShadows || item.transparent)
+    auto casts = [](const DrawItem& item) {
+        return item.castShadows && !item.transparent;
+    };
+    for (std::size_t first = 0; first < items.size();) {
+        const DrawItem& item = items[first];
+        if (!casts(item)) {
+            ++first;
             continue;
-        shadow->Set("uModel", item.model);
+        }
+        const std::size_t end = RunEnd(items, first, false, casts);
+        const int count = static_cast<int>(end - first);
         if (item.mesh != bound) {
             item.mesh->Bind();
             bound = item.mesh;
             ++stats.stateChanges;
         }
-        item.mesh->DrawBound();
-        ++stats.meshes;
+        item.mesh->DrawInstances(instanceBuffer, first, count);
+        stats.meshes += count;
         ++stats.drawCalls;
-        stats.triangles += item.mesh->TriangleCount();
+        stats.triangles += item.mesh->TriangleCount() * count;
+        first = end;
     }
+    glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -504,52 +540,57 @@ void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun
     stats.stateChanges += 4; // the framebuffer, the program, depth and culling
     GLuint boundTexture = 0;
     const GlMesh* boundMesh = nullptr;
-    auto draw = [&](const DrawItem& item) {
-        const Color color = item.material ? item.material->color : DefaultSurface;
-        const GLuint texture = TextureFor(item.material ? item.material->MainTexture() : nullptr);
+    // Items [first, first + count), copies of one mesh with one texture.
+    auto draw = [&](std::size_t first, int count) {
+        const DrawItem& item = items[first];
+        const GLuint texture = TextureFor(item.texture);
         if (texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
             boundTexture = texture;
             ++stats.stateChanges;
         }
-        lit->Set("uModel", item.model);
-        lit->Set("uNormalMatrix", item.normal);
-        lit->Set("uTiling", item.tiling);
-        lit->Set("uColor", Rgba(color));
         if (item.mesh != boundMesh) {
             item.mesh->Bind();
             boundMesh = item.mesh;
             ++stats.stateChanges;
         }
-        item.mesh->DrawBound();
-        ++stats.meshes;
+        item.mesh->DrawInstances(instanceBuffer, first, count);
+        stats.meshes += count;
         ++stats.drawCalls;
-        stats.triangles += item.mesh->TriangleCount();
+        stats.triangles += item.mesh->TriangleCount() * count;
     };
     auto visible = [&](const DrawItem& item) {
         return item.layer >= 0 && item.layer < 32 && (camera.cullingMask & (1 << item.layer)) != 0;
     };
-    std::vector<const DrawItem*> transparent;
-    for (const DrawItem& item : items) {
-        if (!visible(item))
-            continue;
-        if (item.transparent)
-            transparent.push_back(&item);
-        else
-            draw(item);
+    auto opaque = [&](const DrawItem& item) {
+        return visible(item) && !item.transparent;
+    };
+    std::vector<std::size_t>& transparent = transparentScratch;
+    transparent.clear();
+    for (std::size_t first = 0; first < items.size();) {
+        const DrawItem& item = items[first];
+        if (!visible(item)) {
+            ++first;
+        } else if (item.transparent) {
+            transparent.push_back(first++);
+        } else {
+            const std::size_t end = RunEnd(items, first, true, opaque);
+            draw(first, static_cast<int>(end - first));
+            first = end;
+        }
     }
     if (!transparent.empty()) {
         // Far to near, without writing depth, so nearer see-through surfaces blend over farther ones.
         const glm::vec3 eye = Vec(camera.GetTransform().Position());
-        std::stable_sort(transparent.begin(), transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
-            return glm::length(glm::vec3(a->model[3]) - eye) > glm::length(glm::vec3(b->model[3]) - eye);
+        std::stable_sort(transparent.begin(), transparent.end(), [&](std::size_t a, std::size_t b) {
+            return glm::length(items[a].position - eye) > glm::length(items[b].position - eye);
         });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         stats.stateChanges += 4; // blending on and off, depth writes off and on
-        for (const DrawItem* item : transparent)
-            draw(*item);
+        for (const std::size_t index : transparent)
+            draw(index, 1);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -8,24 +8,28 @@ const char* const LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+// Each copy of the mesh: where it stands, how its normals turn, its colour and tiling.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMatrix;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec2 iTiling;
 
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix; // world to shadow-map coordinates, 0..1 on each axis
 uniform float uShadowNormalOffset;
-uniform vec2 uTiling;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vShadowPosition;
+flat out vec4 vColor;
 
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
-    vUv = aUv * uTiling;
+    vNormal = normalize(iNormalMatrix * aNormal);
+    vUv = aUv * iTiling;
+    vColor = iColor;
     vec4 shadow = uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
     vShadowPosition = shadow.xyz / shadow.w;
     gl_Position = uViewProjection * world;
@@ -37,10 +41,10 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vShadowPosition;
+flat in vec4 vColor;
 
 uniform sampler2D uMainTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uColor;
 uniform vec3 uToLight;     // unit, from surfaces towards the sun
 uniform vec3 uLightColor;  // colour x intensity
 uniform vec3 uAmbientSky;
@@ -66,7 +70,7 @@ float Sunlit() {
 }
 
 void main() {
-    vec4 albedo = texture(uMainTexture, vUv) * uColor;
+    vec4 albedo = texture(uMainTexture, vUv) * vColor;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing)
         n = -n;
@@ -85,12 +89,12 @@ void main() {
 
 const char* const ShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel; // each copy's object to world
 
-uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
 
 void main() {
-    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0);
 }
 )";
 

@@ -1,5 +1,6 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/gl/OpenGlBackend.h"
 #include "engine/ui/UiCanvas.h"
 #include "tests/engine/window/DisplayScene.h"
 #include "tests/engine/window/PixelStats.h"
@@ -221,6 +222,55 @@ TEST(DisplayWindow, MaterialAndTextureChangesShowOnEveryUser) {
     scene.Frames(1);
     c = colourAt(twin);
     EXPECT_GT(c[1], 2 * c[0]) << "green: " << c[0] << "," << c[1] << "," << c[2];
+}
+
+// Copies of one mesh that follow each other draw in one call (and one more for the shadow
+// map), each where it stands and in its own material's colour.
+TEST(DisplayWindow, RepeatedMeshesDrawInOneCallEachInItsOwnColour) {
+    REQUIRE_DISPLAY();
+    DisplayScene scene;
+    scene.Build();
+    std::string error;
+    auto made = [&](const char* name, Color colour) {
+        auto material = std::make_unique<Material>();
+        material->SetName(name);
+        material->color = colour;
+        return static_cast<Material*>(scene.assets.Add(Material::AssetKind, std::move(material), error));
+    };
+    Material* green = made("Green", {0.1f, 0.8f, 0.1f, 1});
+    Material* blue = made("Blue", {0.1f, 0.1f, 0.9f, 1});
+    std::vector<GameObject*> cubes;
+    for (int i = 0; i < 10; ++i) {
+        auto& cube = scene.world.CreateObject("Cube " + std::to_string(i));
+        cube.GetTransform().SetPosition({-3.6f + 0.8f * static_cast<float>(i), 0.3f, -3.0f});
+        auto& mesh = cube.AddComponent<MeshRenderer>();
+        mesh.size = {0.5f, 0.5f, 0.5f};
+        mesh.material = i % 2 == 0 ? green : blue;
+        cubes.push_back(&cube);
+    }
+    if (!scene.Open())
+        return;
+    auto& backend = dynamic_cast<gl::OpenGlBackend&>(*scene.render.Backend());
+    auto* camera = scene.camera->GetComponent<Camera>();
+    scene.Frames(1);
+    const gl::OpenGlBackend::FrameStats with = backend.LastFrame();
+    PixelBuffer p;
+    ASSERT_TRUE(scene.render.Backend()->ReadPixels(p, error)) << error;
+    for (int i : {0, 1, 8, 9}) {
+        const Vector3 c =
+            camera->WorldToScreenPoint(cubes[static_cast<std::size_t>(i)]->GetTransform().Position());
+        const std::uint8_t* px = p.At(static_cast<int>(c.x), static_cast<int>(c.y));
+        if (i % 2 == 0)
+            EXPECT_GT(px[1], 2 * px[2]) << "cube " << i << " is green";
+        else
+            EXPECT_GT(px[2], 2 * px[1]) << "cube " << i << " is blue";
+    }
+    for (GameObject* cube : cubes)
+        cube->SetActive(false);
+    scene.Frames(1);
+    const gl::OpenGlBackend::FrameStats without = backend.LastFrame();
+    EXPECT_EQ(with.meshes - without.meshes, 20) << "ten cubes in the view and in the shadow map";
+    EXPECT_EQ(with.drawCalls - without.drawCalls, 2) << "one call for the view's ten, one for the shadows'";
 }
 
 TEST(DisplayWindow, ARenderTextureCameraFeedsAnImage) {
