@@ -333,6 +333,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     const bool playing = window && tryWindow;
+    const std::uint64_t windowTicks = engine::FrameProfiler::Ticks(); // the start-up's parts, for the profile
     engine::SettingsStore::Settings storeSettings{dataDir / "settings.json", &world.Log()};
     // Saved once a frame (ProfileSaver), however many changes the frame made.
     storeSettings.coalesceFlushes = true;
@@ -359,6 +360,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } release;
     if (!RegisterModules(world, moduleSettings, modules, error))
         return bad(error);
+    const std::uint64_t modulesTicks = engine::FrameProfiler::Ticks();
     if (options.bench == "arena") {
         ArenaOptions arena = ArenaOptionsFrom(options, content);
         arena.window = playing ? window.get() : nullptr;
@@ -474,6 +476,12 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
             out << "profile: the first frame was drawn " << std::fixed << std::setprecision(1)
                 << profiler->Milliseconds(first.start + first.total - startTicks) << " ms after start ("
                 << (window ? "shown at the next present" : "headless, nothing drawn") << ")\n";
+            // Where the start went: the window (context and renderer), the modules (content,
+            // sounds), the checks and the start scene's load, the first frame itself.
+            out << "profile: start-up ms: window " << profiler->Milliseconds(windowTicks - startTicks)
+                << ", modules " << profiler->Milliseconds(modulesTicks - windowTicks) << ", scene "
+                << profiler->Milliseconds(first.start - modulesTicks) << ", first frame "
+                << profiler->Milliseconds(first.total) << "\n";
             out.unsetf(std::ios::floatfield);
         }
         ProfileReport::PrintSummary(*profiler, 0, 5, out);
