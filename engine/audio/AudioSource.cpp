@@ -30,6 +30,9 @@ AudioSystem* AudioSource::Audio() const {
 }
 
 std::string AudioSource::WhyNotPlayable(const AudioClip* what) const {
+    // The message is built only for a fault: every play passes through here.
+    if (IsActiveAndEnabled() && what && Audio())
+        return {};
     const std::string self = "AudioSource on '" + Owner().Name() + "'";
     if (!IsActiveAndEnabled())
         return self + " cannot play: " + (Enabled() ? "its object is inactive" : "it is disabled");

@@ -197,9 +197,11 @@ Rigidbody* PhysicsWorld::BodyAbove(const Collider& collider) const {
 void PhysicsWorld::CollectColliders(GameObject& object, bool top, std::vector<Collider*>& out) const {
     if (!top && object.GetComponent<Rigidbody>())
         return;
-    for (Collider* c : object.GetComponents<Collider>())
-        if (c->entry_)
-            out.push_back(c);
+    const std::size_t first = out.size();
+    object.GetComponents(out);
+    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                             [](const Collider* c) { return !c->entry_; }),
+              out.end());
     for (const auto& child : object.Children())
         CollectColliders(*child, false, out);
 }
@@ -209,9 +211,13 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         return;
     Rigidbody* rigidbody = BodyAbove(collider);
     const ColliderShape shape = collider.Shape();
-    const std::string who = collider.Type().name + " on '" + collider.Owner().Name() + "'";
+    // Named only in a fault: colliders join the world every time their object is shown.
+    auto who = [&collider] {
+        return collider.Type().name + " on '" + collider.Owner().Name() + "'";
+    };
     if (shape.kind == ColliderShape::Kind::Mesh && rigidbody) {
-        engine_.Log().Error(who + " is left out of the physics world: it would move with the Rigidbody on '" +
+        engine_.Log().Error(who() +
+                            " is left out of the physics world: it would move with the Rigidbody on '" +
                             rigidbody->Owner().Name() + "', and meshes are for static geometry only");
         return;
     }
@@ -222,7 +228,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     const Transform& transform = collider.GetTransform();
     std::string error;
     if (!BuildShape(entry, shape, transform.LossyScale(), error)) {
-        engine_.Log().Error(who + " is left out of the physics world: " + error);
+        engine_.Log().Error(who() + " is left out of the physics world: " + error);
         return;
     }
     entry.id = nextId_++;
@@ -338,7 +344,8 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
         entry.body->setAngularVelocity(ToBt(rigidbody.angularVelocity_) * entry.body->getAngularFactor());
     }
     // Colliders already in the world on this object and below now move with this body.
-    std::vector<Collider*> riders;
+    std::vector<Collider*>& riders = scratchColliders_;
+    riders.clear();
     CollectColliders(rigidbody.Owner(), true, riders);
     for (Collider* c : riders) {
         if (c->entry_->body == &entry)
@@ -354,9 +361,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody, bool rehome) {
         return;
     rigidbody.velocity_ = FromBt(entry->body->getLinearVelocity());
     rigidbody.angularVelocity_ = FromBt(entry->body->getAngularVelocity());
-    std::vector<ColliderEntry*> riders = entry->parts;
+    std::vector<ColliderEntry*>& riders = scratchEntries_;
+    riders.assign(entry->parts.begin(), entry->parts.end());
     riders.insert(riders.end(), entry->followers.begin(), entry->followers.end());
-    std::vector<Collider*> components;
+    std::vector<Collider*>& components = scratchColliders_;
+    components.clear();
     for (ColliderEntry* rider : riders) {
         components.push_back(rider->component);
         if (rider->object)

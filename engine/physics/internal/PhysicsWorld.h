@@ -101,6 +101,10 @@ private:
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     ContactTracker contacts_;
+    // Kept for AddBody and RemoveBody, which neither calls again (a body joins and leaves
+    // each time its object is shown and hidden).
+    std::vector<Collider*> scratchColliders_;
+    std::vector<ColliderEntry*> scratchEntries_;
 };
 
 } // namespace engine::physics_detail
