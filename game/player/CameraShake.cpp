@@ -41,6 +41,11 @@ void CameraShake::Blast(engine::World& world, engine::Vector3 at, float strength
 }
 
 void CameraShake::LateUpdate() {
+    // At rest the view carries no shake, and no camera need be looked up.
+    if (trauma_ <= 0.0f) {
+        Settle();
+        return;
+    }
     engine::Camera* camera = engine::Camera::Main(GetWorld());
     if (camera != shaken_.Get())
         Settle();

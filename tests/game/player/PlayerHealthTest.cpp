@@ -404,6 +404,39 @@ TEST(CameraShakeTest, ABlastNearThePlayerShakesTheMainCameraAndItSettles) {
     EXPECT_GT(second.shake.Magnitude(), 0.0f);
 }
 
+TEST(CameraShakeTest, TraumaTakenAwayAtOnceLeavesTheViewAtRest) {
+    HealthStage stage;
+    stage.Robot();
+    engine::GameObject& eye = stage.Object("Eye");
+    eye.SetTag(engine::Camera::MainTag);
+    auto& camera = eye.AddComponent<engine::Camera>();
+    auto& shake = stage.Object("Shake").AddComponent<CameraShake>();
+    shake.AddTrauma(1.0f);
+    stage.Frames(2);
+    ASSERT_GT(camera.shake.Magnitude(), 0.0f);
+    shake.AddTrauma(-1.0f);
+    stage.Frames(1);
+    EXPECT_EQ(camera.shake.Magnitude(), 0.0f);
+}
+
+TEST(CameraShakeTest, ABlastKeepsTheShakeItFoundUntilThatOneIsHidden) {
+    HealthStage stage;
+    stage.Robot(); // at (4, 1, 2)
+    engine::GameObject& first = stage.Object("First");
+    auto& firstShake = first.AddComponent<CameraShake>();
+    engine::Ref<CameraShake> known;
+    CameraShake::Blast(stage.world, {4, 1, 2}, 0.25f, 35.0f, &known);
+    EXPECT_EQ(known.Get(), &firstShake);
+    EXPECT_EQ(firstShake.Trauma(), 0.25f);
+
+    first.SetActive(false);
+    auto& secondShake = stage.Object("Second").AddComponent<CameraShake>();
+    CameraShake::Blast(stage.world, {4, 1, 2}, 0.25f, 35.0f, &known);
+    EXPECT_EQ(known.Get(), &secondShake) << "a hidden shake is looked for again";
+    EXPECT_EQ(secondShake.Trauma(), 0.25f);
+    EXPECT_EQ(firstShake.Trauma(), 0.25f);
+}
+
 TEST(HitMarkerTest, EachHitShowsTheMarkForItsTimeInTheKillColourWhenItTookTheOpponentDown) {
     HealthStage stage;
     engine::GameObject& mark = stage.Object("HitMark");
