@@ -177,9 +177,18 @@ template <> struct FieldCodec<Color> {
     static std::string Set(Color& out, const Json& v, RefResolver&) {
         float n[4] = {1, 1, 1, 1};
         auto error = detail::Numbers(v, 3, 4, n, Name());
-        if (error.empty())
-            out = {n[0], n[1], n[2], n[3]};
-        return error;
+        if (!error.empty())
+            return error;
+        // Every colour the game reads is a plain one (brightness has fields of its own, such as
+        // a light's intensity): a channel past 1 is a slip, 255-style or a missing point.
+        static constexpr const char* Channels[] = {"r", "g", "b", "a"};
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (!(n[i] >= 0.0f && n[i] <= 1.0f))
+                return std::string("expected ") + Name() + ", got " + detail::Kind(v) + ": " + "channel " +
+                       Channels[i] + " is " + JsonPreview(v[i]) + ", outside 0..1";
+        }
+        out = {n[0], n[1], n[2], n[3]};
+        return {};
     }
 };
 

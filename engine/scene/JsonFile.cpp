@@ -1,6 +1,7 @@
 #include "engine/scene/JsonFile.h"
 
 #include "engine/core/JsonText.h"
+#include "engine/core/TextCursor.h"
 #include "engine/scene/ErrorList.h"
 
 #include <algorithm>
@@ -12,20 +13,8 @@ namespace engine {
 
 namespace {
 
-// Line and column (both from 1) of byte `offset` of `text`.
 std::string Where(std::string_view text, std::size_t offset) {
-    offset = std::min(offset, text.size());
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
+    return TextCursor::LineColumn(text, offset);
 }
 
 // The reader's own reason, without its "[json.exception...] parse error at ...: " preamble,
@@ -91,7 +80,7 @@ std::string CheckLimits(std::string_view text, const std::string& label) {
 // the position of every fault (a number beyond the double range included) and never throws.
 class DocumentBuilder final : public nlohmann::json_sax<Json> {
 public:
-    explicit DocumentBuilder(Json& root) : root_(root) {}
+    DocumentBuilder(Json& root, const TextCursor& cursor) : root_(root), cursor_(cursor) {}
 
     std::size_t faultAt = 0; // byte offset of the fault
     std::string fault;       // the parser's reason, or a key given twice
@@ -113,6 +102,8 @@ public:
         Json& object = *open_.back();
         if (object.contains(key)) {
             // The reader would keep the last of two equal keys; a designer's typo would vanish.
+            // The second one is the slip to point at.
+            faultAt = cursor_.StringStart();
             fault = "the key " + Quote(key) + " is given twice in one object";
             duplicate = true;
             return false;
@@ -157,6 +148,7 @@ private:
     }
 
     Json& root_;
+    const TextCursor& cursor_;
     std::vector<Json*> open_;
     Json* slot_ = nullptr;
 };
@@ -173,19 +165,20 @@ bool ParseJsonText(std::string_view text, const std::string& label, Json& out, s
     if (!error.empty())
         return false;
     Json document;
-    DocumentBuilder builder(document);
+    TextCursor cursor(text);
+    DocumentBuilder builder(document, cursor);
     bool parsed = false;
     try {
-        parsed = Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, true);
+        parsed =
+            Json::sax_parse(cursor.Begin(), cursor.End(), &builder, Json::input_format_t::json, true, true);
     } catch (const std::exception& e) {
         // The builder refuses by returning false; anything thrown is the library's own fault.
         error = label + ": bad JSON: " + Reason(e.what());
         return false;
     }
     if (!parsed) {
-        error = builder.duplicate
-                    ? label + ": " + builder.fault
-                    : label + ":" + Where(text, builder.faultAt) + ": bad JSON: " + builder.fault;
+        error = label + ":" + Where(text, builder.faultAt) + ": " + (builder.duplicate ? "" : "bad JSON: ") +
+                builder.fault;
         return false;
     }
     out = std::move(document);

@@ -2,6 +2,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Logger.h"
+#include "engine/core/TextCursor.h"
 #include "engine/store/PosixStoreFiles.h"
 
 #include <bit>
@@ -48,6 +49,9 @@ bool SameValue(const Value& a, const Value& b) {
 // the first problem found.
 class ProfileReader final : public nlohmann::json_sax<Json> {
 public:
+    // `cursor` reads the text being parsed; it places a key given twice.
+    ProfileReader(std::string_view text, const TextCursor& cursor) : text_(text), cursor_(cursor) {}
+
     std::map<std::string, Value> values;
     std::string problem;
 
@@ -65,7 +69,10 @@ public:
 
     bool key(string_t& key) override {
         if (values.count(key) != 0) {
-            problem = "key " + Quoted(key) + " appears twice";
+            const std::string place = TextCursor::LineColumn(text_, cursor_.StringStart());
+            const auto colon = place.find(':');
+            problem = "key " + Quoted(key) + " appears twice (the second at line " + place.substr(0, colon) +
+                      ", column " + place.substr(colon + 1) + ")";
             return false;
         }
         key_ = key;
@@ -128,6 +135,8 @@ private:
         return true;
     }
 
+    std::string_view text_;
+    const TextCursor& cursor_;
     int depth_ = 0;
     std::string key_;
 };
@@ -279,14 +288,16 @@ void SettingsStore::Load() {
     std::string bytes;
     bool exists = false;
     std::string reason = ReadFile(bytes, exists);
-    ProfileReader reader;
+    TextCursor cursor(bytes);
+    ProfileReader reader(bytes, cursor);
     if (!exists) {
         return; // no file yet
     } else if (!reason.empty()) {
         // kept aside below
     } else if (bytes.empty()) {
         reason = "the file is empty";
-    } else if (!Json::sax_parse(bytes, &reader, Json::input_format_t::json, true, false)) {
+    } else if (!Json::sax_parse(cursor.Begin(), cursor.End(), &reader, Json::input_format_t::json, true,
+                                false)) {
         reason = reader.problem;
     } else {
         values_ = std::move(reader.values);

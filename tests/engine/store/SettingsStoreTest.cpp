@@ -368,6 +368,8 @@ TEST(SettingsStoreCorruptFile, IsKeptAsideReportedOnceAndTheStoreStartsEmpty) {
         {"float beyond float", "{\"good\": 1, \"coins\": 1e39}", "outside the float range"},
         {"float beyond double", "{\"good\": 1, \"coins\": 1e999}", "1e999"},
         {"duplicate key", "{\"coins\": 1, \"coins\": 2}", "\"coins\" appears twice"},
+        {"duplicate key on a later line", "{\n  \"coins\": 1,\n  \"level\": 2,\n  \"coins\": 2\n}",
+         "\"coins\" appears twice (the second at line 4, column 3)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
