@@ -26,6 +26,7 @@
 #include "game/core/GameManager.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -158,15 +159,26 @@ bool StartLikeTheRecording(const SessionReplay& replay, const std::string& file,
     recordServices = start["services"] == "recording";
     if (!start.contains("profile") || !start["profile"].is_object())
         return fail("profile", "the stored profile, an object");
-    for (const auto& [key, value] : start["profile"].items())
-        if (!value.is_number())
-            return fail("profile", "integers and floats only (key " + nlohmann::json(key).dump() + ")");
+    for (const auto& [key, value] : start["profile"].items()) {
+        // As the store holds them: 32-bit integers and finite floats.
+        const bool integer =
+            value.is_number_integer() && !value.is_number_unsigned()
+                ? value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                      value.get<std::int64_t>() <= std::numeric_limits<int>::max()
+                : value.is_number_unsigned() && value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+        const bool real =
+            value.is_number_float() && std::isfinite(value.get<double>()) &&
+            std::abs(value.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+        if (!integer && !real)
+            return fail("profile", "32-bit integers and floats only (key " + engine::QuoteText(key) + ")");
+    }
     options.sceneFiles.clear();
     if (start.contains("sceneFiles")) {
         if (!start["sceneFiles"].is_array())
             return fail("sceneFiles", "a list of [INDEX, PATH]");
         for (const auto& entry : start["sceneFiles"]) {
             if (!entry.is_array() || entry.size() != 2 || !entry[0].is_number_integer() ||
+                entry[0].get<std::int64_t>() < 0 || entry[0].get<std::int64_t>() > 1000 ||
                 !entry[1].is_string())
                 return fail("sceneFiles", "a list of [INDEX, PATH]");
             options.sceneFiles.emplace_back(entry[0].get<int>(), entry[1].get<std::string>());

@@ -11,9 +11,11 @@
 #include "engine/ui/UiPointerInput.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <limits>
 
 namespace app {
 
@@ -21,16 +23,44 @@ namespace {
 
 using nlohmann::json;
 
+// A recording keeps one line a frame, an hour of play about 15 MB; far more is not one.
+constexpr std::uintmax_t MaxRecordingBytes = std::uintmax_t{256} << 20;
+// Pixels along a side of the screen, beyond any display.
+constexpr std::int64_t MaxScreenSide = 32768;
+
+// A number the game can take as a float: finite and within the float range.
+bool FloatNumber(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>()) &&
+           std::abs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+// A JSON integer from `min` to `max`, compared before it is narrowed.
+bool IntegerIn(const json& v, std::int64_t min, std::int64_t max) {
+    if (!v.is_number_integer())
+        return false;
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+        return false;
+    const auto value = v.get<std::int64_t>();
+    return value >= min && value <= max;
+}
+
+// "line:1:7: bad JSON: why" from the JSON reader of one line -> "column 7: bad JSON: why".
+std::string ColumnOf(const std::string& problem) {
+    const auto column = problem.find(':', problem.find(':') + 1);
+    return column == std::string::npos ? problem : "column " + problem.substr(column + 1);
+}
+
 // Every event's shape: its name and the kinds of what follows it.
 bool WellFormed(const json& e) {
     if (!e.is_array() || e.empty() || !e[0].is_string())
         return false;
     const std::string kind = e[0].get<std::string>();
+    constexpr std::int64_t IntMax = std::numeric_limits<int>::max();
     auto number = [&](std::size_t i) {
-        return i < e.size() && e[i].is_number() && std::isfinite(e[i].get<double>());
+        return i < e.size() && FloatNumber(e[i]);
     };
-    auto integer = [&](std::size_t i) {
-        return i < e.size() && e[i].is_number_integer();
+    auto integer = [&](std::size_t i, std::int64_t min, std::int64_t max) {
+        return i < e.size() && IntegerIn(e[i], min, max);
     };
     auto text = [&](std::size_t i) {
         return i < e.size() && e[i].is_string();
@@ -42,9 +72,14 @@ bool WellFormed(const json& e) {
         if (i >= e.size() || !e[i].is_array() || e[i].empty())
             return false;
         for (const json& step : e[i])
-            if (!step.is_number_integer() || step.get<std::int64_t>() < 0)
+            if (!IntegerIn(step, 0, IntMax))
                 return false;
         return true;
+    };
+    auto all = [&](std::size_t i, std::size_t count, bool (*each)(const json&)) {
+        if (i >= e.size() || !e[i].is_array() || e[i].size() != count)
+            return false;
+        return std::all_of(e[i].begin(), e[i].end(), each);
     };
     if (kind == "key" || kind == "button")
         return e.size() == 3 && text(1) && flag(2);
@@ -53,16 +88,14 @@ bool WellFormed(const json& e) {
     if (kind == "mouse")
         return e.size() == 3 && number(1) && number(2);
     if (kind == "touch")
-        return e.size() == 5 && integer(1) && integer(2) && e[2].get<int>() >= 0 && e[2].get<int>() <= 4 &&
-               number(3) && number(4);
+        return e.size() == 5 && integer(1, -IntMax, IntMax) && integer(2, 0, 4) && number(3) && number(4);
     if (kind == "pointer")
-        return e.size() == 5 && integer(1) && e[1].get<int>() >= 0 && e[1].get<int>() <= 3 && integer(2) &&
-               number(3) && number(4);
+        return e.size() == 5 && integer(1, 0, 3) && integer(2, -IntMax, IntMax) && number(3) && number(4);
     if (kind == "screen")
-        return e.size() == 3 && integer(1) && integer(2) && e[1].get<int>() > 0 && e[2].get<int>() > 0;
+        return e.size() == 3 && integer(1, 1, MaxScreenSide) && integer(2, 1, MaxScreenSide);
     if (kind == "pad")
-        return e.size() == 5 && flag(1) && e[2].is_array() && e[2].size() == engine::GamepadAxisCount &&
-               e[3].is_array() && e[3].size() == engine::GamepadButtonCount && number(4);
+        return e.size() == 5 && flag(1) && all(2, engine::GamepadAxisCount, FloatNumber) &&
+               all(3, engine::GamepadButtonCount, [](const json& b) { return b.is_boolean(); }) && number(4);
     if (kind == "click" || kind == "down" || kind == "up")
         return e.size() == 2 && path(1);
     if (kind == "slider")
@@ -92,6 +125,19 @@ float Float(const json& value) {
 bool SessionReplay::Read(const std::filesystem::path& file, SessionReplay& out, std::string& error) {
     out = SessionReplay();
     out.file_ = file.string();
+    // Checked before opening: a FIFO would block the start, a link to a device never end.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = "--replay " + file.string() + ": not a regular file";
+        return false;
+    }
+    if (!ec && std::filesystem::is_regular_file(status) &&
+        std::filesystem::file_size(file, ec) > MaxRecordingBytes && !ec) {
+        error = "--replay " + file.string() + ": larger than the " + std::to_string(MaxRecordingBytes >> 20) +
+                " MiB a recording may have";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "--replay " + file.string() + ": cannot read the recording";
@@ -111,7 +157,9 @@ bool SessionReplay::Read(const std::filesystem::path& file, SessionReplay& out, 
         // The content files' reader: bounded nesting and sizes, no library exception.
         json value;
         std::string problem;
-        if (!engine::ParseJsonText(text, "line", value, problem) || !value.is_object())
+        if (!engine::ParseJsonText(text, "line", value, problem))
+            return fail("not a JSON object (" + ColumnOf(problem) + ")");
+        if (!value.is_object())
             return fail("not a JSON object");
         if (line == 1) {
             const auto recording = value.find("recording");
@@ -130,8 +178,7 @@ bool SessionReplay::Read(const std::filesystem::path& file, SessionReplay& out, 
             ended = true;
             continue;
         }
-        if (!value.contains("dt") || !value["dt"].is_number() || !std::isfinite(value["dt"].get<double>()) ||
-            value["dt"].get<double>() < 0.0)
+        if (!value.contains("dt") || !FloatNumber(value["dt"]) || value["dt"].get<double>() < 0.0)
             return fail("\"dt\": expected a frame time of 0 or more seconds");
         Frame frame{Float(value["dt"]), json::array(), line};
         if (value.contains("in")) {

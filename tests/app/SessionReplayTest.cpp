@@ -6,6 +6,7 @@
 #include "tests/app/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace app {
 namespace {
@@ -37,6 +38,27 @@ TEST(SessionReplay, ABadRecordingIsRefusedNamingTheLineAndTheProblem) {
         {"key without state", Start + "\n{\"dt\":0.016,\"in\":[[\"key\",\"w\"]]}\n", ":2: input event"},
         {"touch phase out of range", Start + "\n{\"dt\":0.016,\"in\":[[\"touch\",0,9,1,1]]}\n",
          ":2: input event"},
+        {"a line that is not JSON", Start + "\n{\"dt\": }\n", ":2: not a JSON object (column 8: bad JSON: "},
+        {"frame time beyond the float range", Start + "\n{\"dt\":1e39}\n", ":2: \"dt\": expected"},
+        {"mouse beyond the float range", Start + "\n{\"dt\":0.016,\"in\":[[\"mouse\",1e39,0]]}\n",
+         ":2: input event"},
+        {"finger beyond 32 bits", Start + "\n{\"dt\":0.016,\"in\":[[\"touch\",4294967297,0,1,1]]}\n",
+         ":2: input event"},
+        {"touch phase wrapping to 0", Start + "\n{\"dt\":0.016,\"in\":[[\"touch\",0,4294967296,1,1]]}\n",
+         ":2: input event"},
+        {"screen beyond any display", Start + "\n{\"dt\":0.016,\"in\":[[\"screen\",4294967297,720]]}\n",
+         ":2: input event"},
+        {"pad axis a text",
+         Start +
+             "\n{\"dt\":0.016,\"in\":[[\"pad\",true,[\"x\",0,0,0,0,0],"
+             "[false,false,false,false,false,false,false,false,false,false,false,false,false,false],0.1]]}\n",
+         ":2: input event"},
+        {"pad button a number",
+         Start + "\n{\"dt\":0.016,\"in\":[[\"pad\",true,[0,0,0,0,0,0],"
+                 "[1,false,false,false,false,false,false,false,false,false,false,false,false,false],0.1]]}\n",
+         ":2: input event"},
+        {"object path beyond 32 bits", Start + "\n{\"dt\":0.016,\"in\":[[\"click\",[0,4294967296]]]}\n",
+         ":2: input event"},
         {"a line after the end",
          Start + "\n{\"end\":true,\"frames\":0,\"stateHash\":\"0\"}\n{\"dt\":0.016}\n",
          ":3: nothing may follow the last line"},
@@ -50,6 +72,16 @@ TEST(SessionReplay, ABadRecordingIsRefusedNamingTheLineAndTheProblem) {
         EXPECT_FALSE(SessionReplay::Read(file, replay, error));
         EXPECT_NE(error.find(file.string() + c.said), std::string::npos) << error;
     }
+}
+
+TEST(SessionReplay, AFifoInPlaceOfTheRecordingIsRefusedWithoutWaiting) {
+    test::TempDir dir;
+    const auto fifo = dir / "session.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    SessionReplay replay;
+    std::string error;
+    EXPECT_FALSE(SessionReplay::Read(fifo, replay, error));
+    EXPECT_EQ(error, "--replay " + fifo.string() + ": not a regular file");
 }
 
 TEST(SessionReplay, WhatTheRecorderWritesPlaysBackInOrderWithTheFrameTimes) {
