@@ -3,6 +3,7 @@
 #include "tests/app/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace app {
 namespace {
@@ -75,6 +76,42 @@ TEST(ScriptFile, AFaultNamesTheFileAndLineWhereItIs) {
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->line, 0);
     EXPECT_EQ(fault->message, "cannot read the script");
+}
+
+// Files no script should play: refused before they are read, never waited on.
+TEST(ScriptFile, AFifoOrADeviceIsRefusedWithoutReading) {
+    test::TempDir dir;
+    const auto fifo = dir / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto playsFifo = dir.Write("plays_fifo.txt", "play fifo.txt\n");
+    const auto playsZero = dir.Write("plays_zero.txt", "play /dev/zero\n");
+    Script script;
+    auto fault = ScriptFile::Read(playsFifo.string(), script);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->message, "play " + fifo.string() + ": cannot read the script (not a regular file)");
+    fault = ScriptFile::Read(playsZero.string(), script);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->message, "play /dev/zero: cannot read the script (not a regular file)");
+}
+
+// Plays within the depth that fan out, each line playing a script that does the same, end
+// at a bound instead of reading for ever.
+TEST(ScriptFile, PlaysThatFanOutEndAtABound) {
+    test::TempDir dir;
+    for (int level = 0; level < 6; ++level) {
+        std::string text;
+        for (int i = 0; i < 10; ++i)
+            text += "play " + std::to_string(level + 1) + ".txt\n";
+        dir.Write(std::to_string(level) + ".txt", text);
+    }
+    dir.Write("6.txt", "frames 1\n");
+    Script script;
+    const auto fault = ScriptFile::Read((dir / "0.txt").string(), script);
+    ASSERT_TRUE(fault);
+    EXPECT_NE(
+        fault->message.find("more than " + std::to_string(ScriptFile::MaxReads) + " scripts played in all"),
+        std::string::npos)
+        << fault->What();
 }
 
 } // namespace
