@@ -4,6 +4,7 @@
 #include "engine/scene/JsonFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -52,9 +53,12 @@ bool BuildTable::Load(const std::filesystem::path& file, std::vector<engine::Sce
             error = at + ": index: expected a whole number";
             return false;
         }
-        const long long index = e["index"].get<long long>();
+        // Read signed, an index above the signed range would wrap to a negative one.
+        const bool wraps = e["index"].is_number_unsigned() &&
+                           e["index"].get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX);
+        const long long index = wraps ? LLONG_MAX : e["index"].get<long long>();
         if (index < 0 || index >= static_cast<long long>(scenes.size())) {
-            error = at + ": index: " + std::to_string(index) + " is outside 0.." +
+            error = at + ": index: " + engine::JsonPreview(e["index"]) + " is outside 0.." +
                     std::to_string(scenes.size() - 1) + " (indices run from 0 without gaps)";
             return false;
         }
