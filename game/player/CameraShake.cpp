@@ -46,7 +46,7 @@ void CameraShake::LateUpdate() {
         Settle();
         return;
     }
-    engine::Camera* camera = engine::Camera::Main(GetWorld());
+    engine::Camera* camera = MainCamera();
     if (camera != shaken_.Get())
         Settle();
     if (trauma_ <= 0.0f || !camera)
@@ -60,6 +60,16 @@ void CameraShake::LateUpdate() {
     const float y = std::sin(phase_ * 1.17f + 0.7f) * 0.6f + std::sin(phase_ * 2.73f + 2.1f) * 0.4f;
     camera->shake = {x * amount, y * amount, 0.0f};
     shaken_ = camera;
+}
+
+// The camera shaken last while it is still a main camera (the game has one main camera
+// shown at a time), else the scene's main camera: that lookup walks the whole scene, too
+// slow for every frame of a long shake in a big level.
+engine::Camera* CameraShake::MainCamera() const {
+    engine::Camera* last = shaken_.Get();
+    if (last && last->IsActiveAndEnabled() && last->Owner().CompareTag(engine::Camera::MainTag))
+        return last;
+    return engine::Camera::Main(GetWorld());
 }
 
 void CameraShake::OnDisable() {

@@ -35,6 +35,7 @@ public:
     void OnDisable() override;
 
 private:
+    engine::Camera* MainCamera() const;
     void Settle();
 
     float trauma_ = 0.0f;
