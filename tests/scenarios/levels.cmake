@@ -46,6 +46,17 @@ add_test(NAME scenario.campaign_two_runs
                  --has "\"Coins\":3120,\"Level\":15"
                  --run ${CMAKE_CURRENT_SOURCE_DIR}/campaign_second.txt)
 set_tests_properties(scenario.campaign_two_runs PROPERTIES LABELS scenario)
+# The same campaign with another random seed and at a slower and a faster frame rate: it plays
+# the bots' own files, so it holds wherever they do.
+foreach(variant "seed;7" "fps;30" "fps;120")
+  list(GET variant 0 flag)
+  list(GET variant 1 value)
+  add_test(NAME scenario.campaign_${flag}${value}
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run_scenario.sh --exe $<TARGET_FILE:ironshift> --expect 0
+                   --script ${CMAKE_CURRENT_SOURCE_DIR}/campaign_first.txt
+                   --report-has "\"LevelCompleted_15\"" --stdout-has " 0 failed" -- --${flag} ${value})
+  set_tests_properties(scenario.campaign_${flag}${value} PROPERTIES LABELS scenario)
+endforeach()
 
 # Every level has its bot, and no bot writes to the game or calls into it.
 add_test(NAME scenario.level_bots_input_only COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/bots_input_only.sh
