@@ -83,6 +83,32 @@ void BM_CrowdUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// N agents standing in groups of ten (guards at their posts), no destination: what the
+// crowd costs when nobody goes anywhere.
+void BM_CrowdStanding(benchmark::State& state) {
+    Arena arena(200);
+    std::uniform_real_distribution<float> across(-85.0f, 85.0f);
+    std::uniform_real_distribution<float> near(-2.0f, 2.0f);
+    int placed = 0;
+    while (placed < state.range(0)) {
+        const Vector3 post{across(arena.random), 0, across(arena.random)};
+        for (int k = 0; k < 10 && placed < state.range(0); ++k) {
+            Vector3 onMesh;
+            if (!arena.surface.SamplePosition(post + Vector3{near(arena.random), 0, near(arena.random)}, 0.5f,
+                                              onMesh))
+                continue;
+            arena.Agent("guard", onMesh);
+            ++placed;
+        }
+    }
+    for (int i = 0; i < 120; ++i)
+        arena.world.Frame(FrameTime); // settled: pushed apart where they stood too close
+    for (auto _ : state)
+        arena.navigation.OnAnimate(arena.world);
+    state.counters["agents"] = static_cast<double>(arena.surface.AgentCount());
+}
+BENCHMARK(BM_CrowdStanding)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // N agents chasing one moving target, each setting its destination every physics step.
 void BM_CrowdChase(benchmark::State& state) {
     Arena arena(200);

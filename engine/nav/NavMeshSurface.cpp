@@ -331,9 +331,8 @@ void NavMeshSurface::UpdateCrowd(float dt) {
         if (!data_ || !data_->crowd)
             return;
         if (data_->agents[i]) {
-            dtCrowdAgent* crowdAgent = data_->crowd->getEditableAgent(static_cast<int>(i));
-            crowdAgent->params.updateFlags = nav_detail::CrowdFlags(*crowdAgent, static_cast<int>(i), frames_,
-                                                                    data_->agents[i]->obstacleAvoidance);
+            nav_detail::Budget(*data_->crowd->getEditableAgent(static_cast<int>(i)), static_cast<int>(i),
+                               frames_, data_->agents[i]->obstacleAvoidance, data_->maxAgentRadius);
         }
     }
     data_->crowd->update(dt, nullptr);

@@ -195,8 +195,10 @@ TEST(NavMeshAgent, WithoutANavigationSystemItStandsStillAndSaysSo) {
     EXPECT_FALSE(agent.Warp({3, 0, 0}));
     world.Frame(Frame);
     EXPECT_EQ(soldier.GetTransform().Position(), Vector3{});
-    EXPECT_TRUE(world.Log().Contains("NavMeshAgent on 'soldier' stands still: the world has no navigation system"));
-    EXPECT_TRUE(world.Log().Contains("NavMeshSurface on 'level' has no effect: the world has no navigation system"));
+    EXPECT_TRUE(
+        world.Log().Contains("NavMeshAgent on 'soldier' stands still: the world has no navigation system"));
+    EXPECT_TRUE(
+        world.Log().Contains("NavMeshSurface on 'level' has no effect: the world has no navigation system"));
 }
 
 TEST(NavMeshAgent, WarpJumpsToTheSnappedPointAndDropsThePath) {
@@ -368,6 +370,30 @@ TEST(NavMeshAgent, AgentsWalkingHeadOnGetPastEachOther) {
         EXPECT_FALSE(b.HasPath());
         EXPECT_GT(closest, (a.radius + b.radius) * (avoid ? 0.8f : 0.5f)) << "avoiding " << avoid;
     }
+}
+
+// One standing with nowhere to go plans no way round the other; the walker steers round it,
+// and once it has passed the standing one stays where it was left.
+TEST(NavMeshAgent, AWalkerGetsPastOneStandingInItsWay) {
+    NavStage stage;
+    auto& standing = stage.Agent("guard", {0, 0, 0});
+    auto& walker = stage.Agent("runner", {0.1f, 0, -8});
+    ASSERT_TRUE(walker.SetDestination({0.1f, 0, 8}));
+    float closest = 100.0f;
+    for (int i = 0; i < 600 && walker.HasPath(); ++i) {
+        stage.Frames(1);
+        closest =
+            std::min(closest, Flat(standing.GetTransform().Position(), walker.GetTransform().Position()));
+    }
+    EXPECT_FALSE(walker.HasPath());
+    EXPECT_LT(Flat(walker.GetTransform().Position(), {0.1f, 0, 8}), 0.1f);
+    EXPECT_GT(closest, (standing.radius + walker.radius) * 0.8f);
+    EXPECT_LT(Flat(standing.GetTransform().Position(), {0, 0, 0}), 1.0f);
+    stage.Frames(30);
+    const Vector3 left = standing.GetTransform().Position();
+    stage.Frames(60);
+    EXPECT_EQ(standing.GetTransform().Position(), left);
+    EXPECT_EQ(standing.Velocity(), Vector3{});
 }
 
 TEST(NavMeshAgent, ARebuiltMeshTakesTheWalkingAgentsAcross) {
