@@ -188,7 +188,9 @@ struct OpenGlBackend::State {
     GlFramebuffer* TargetFor(World& world, RenderTexture& target);
     void Gather(World& world);
     Sun SunOf(World& world) const;
-    void DrawShadowMap(const Sun& sun, const Camera* focus);
+    void DrawShadowMap(World& world, const Sun& sun, const Camera* focus);
+    bool EnsureShadowMap(World& world);
+    bool shadowMapRefused = false;
     void DrawView(World& world, Camera& camera, const Sun& sun, GlFramebuffer& target);
     void DrawSky(const glm::mat4& viewProjection, const Sun& sun);
     void EvictUnused();
@@ -237,12 +239,12 @@ std::unique_ptr<OpenGlBackend> OpenGlBackend::Create(const OpenGlSettings& setti
     state->canvasRenderer = std::make_unique<CanvasRenderer>(*state->canvas);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     state->white = std::make_unique<GlTexture>(1, 1, white, false, true);
-    // Without shadows a 1x1 map, cleared to "far", keeps the shader's sampler valid.
-    const int shadowSize = settings.shadowMapSize > 0 ? std::clamp(settings.shadowMapSize, 256, 8192) : 1;
-    state->shadowMap =
-        std::make_unique<GlFramebuffer>(GlFramebuffer::Kind::ShadowDepth, shadowSize, shadowSize);
+    // Until something casts a shadow a 1x1 map, cleared to "far", keeps the shader's sampler
+    // valid: the full map is made when first needed, so a start that shows only the canvas
+    // (the splash) neither makes nor clears it.
+    state->shadowMap = std::make_unique<GlFramebuffer>(GlFramebuffer::Kind::ShadowDepth, 1, 1);
     if (!state->shadowMap->Complete()) {
-        error = "the graphics device refuses a " + std::to_string(shadowSize) + " pixel shadow map";
+        error = "the graphics device refuses a shadow map";
         return nullptr;
     }
     state->shadowMap->Bind();
@@ -408,8 +410,29 @@ Sun OpenGlBackend::State::SunOf(World& world) const {
     return sun;
 }
 
-void OpenGlBackend::State::DrawShadowMap(const Sun& sun, const Camera* focus) {
-    shadowsOn = sun.shadows && focus && settings.shadowMapSize > 0;
+bool OpenGlBackend::State::EnsureShadowMap(World& world) {
+    const int size = std::clamp(settings.shadowMapSize, 256, 8192);
+    if (shadowMap->Width() == size)
+        return true;
+    if (shadowMapRefused)
+        return false;
+    auto map = std::make_unique<GlFramebuffer>(GlFramebuffer::Kind::ShadowDepth, size, size);
+    if (!map->Complete()) {
+        shadowMapRefused = true;
+        Warn(world,
+             "the graphics device refuses a " + std::to_string(size) + " pixel shadow map; no shadows");
+        return false;
+    }
+    shadowMap = std::move(map);
+    return true;
+}
+
+void OpenGlBackend::State::DrawShadowMap(World& world, const Sun& sun, const Camera* focus) {
+    // With nothing to cast one the map would stay "far" everywhere: the same as none.
+    const bool casters = std::any_of(items.begin(), items.end(), [](const DrawItem& item) {
+        return item.castShadows && !item.transparent;
+    });
+    shadowsOn = sun.shadows && focus && settings.shadowMapSize > 0 && casters && EnsureShadowMap(world);
     if (!shadowsOn)
         return;
     const float radius = std::max(settings.shadowDistance, 1.0f) * 0.5f;
@@ -656,7 +679,7 @@ void OpenGlBackend::Render(World& world, RenderSystem& render) {
     for (auto it = cameras.rbegin(); !focus && it != cameras.rend(); ++it)
         if (!(*it)->targetTexture)
             focus = *it;
-    s.DrawShadowMap(sun, focus);
+    s.DrawShadowMap(world, sun, focus);
 
     bool screenDrawn = false;
     for (Camera* camera : cameras) {
