@@ -516,7 +516,7 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
     }
 }
 
-void PhysicsWorld::PushTransforms() {
+void PhysicsWorld::PushTransforms(bool stepFollows) {
     for (auto& owned : bodies_) {
         BodyEntry& entry = *owned;
         btRigidBody& body = *entry.body;
@@ -600,7 +600,8 @@ void PhysicsWorld::PushTransforms() {
         if (entry.role == ColliderRole::Static)
             WakeAround(object);
         object.setWorldTransform(ToBt(position, rotation) * entry.centerOffset);
-        dynamics_->updateSingleAabb(&object);
+        if (!stepFollows || !object.isActive())
+            dynamics_->updateSingleAabb(&object);
         if (entry.role == ColliderRole::Static)
             WakeAround(object);
     }
@@ -625,7 +626,7 @@ void PhysicsWorld::PullTransforms() {
 }
 
 void PhysicsWorld::Step(float dt, std::vector<ContactEvent>& events) {
-    PushTransforms();
+    PushTransforms(true);
     dynamics_->stepSimulation(dt, 0, dt);
     PullTransforms();
     contacts_.Update(*dispatcher_, events);

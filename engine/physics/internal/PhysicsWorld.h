@@ -52,8 +52,10 @@ public:
     const LayerRule& GetLayerRule(int layer) const { return rules_[static_cast<std::size_t>(layer & 31)]; }
     void SetLayerRule(int layer, LayerRule rule);
 
-    // Game-moved transforms to Bullet, then pending velocity changes.
-    void PushTransforms();
+    // Game-moved transforms to Bullet, then pending velocity changes. `stepFollows`: a
+    // simulation step comes next, which brings the bounds of every awake object up to date
+    // itself, so moved awake triggers leave theirs to it.
+    void PushTransforms(bool stepFollows = false);
     // One simulation step of `dt` seconds with the pose sync around it; appends the reports.
     void Step(float dt, std::vector<ContactEvent>& events);
 
