@@ -108,6 +108,7 @@ void ParticleSystem::Play() {
             return;
         s.Prepare();
         s.emitting_ = true;
+        ++s.plays_;
         s.freshCycle_ = true;
         s.cycleTime_ = 0.0f;
         s.emitCarry_ = 0.0f;

@@ -93,6 +93,8 @@ public:
     bool IsEmitting() const { return emitting_; }
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
     float PlaybackTime() const { return cycleTime_; } // seconds into the current cycle
+    // How many times Play started the system emitting (a call while it emits does not count).
+    int Plays() const { return plays_; }
 
     // This frame's hits on `other` (the object reported to the handlers) into `out`
     // (replaced); returns their number. Valid until the system next moves.
@@ -151,6 +153,7 @@ private:
     Random random_;
     bool seeded_ = false;
     bool emitting_ = false;
+    int plays_ = 0;
     bool freshCycle_ = false; // the cycle has just begun: a burst at its very start is due
     bool autoPlayPending_ = false;
     bool warnedNoPhysics_ = false;

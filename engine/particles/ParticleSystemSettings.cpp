@@ -34,6 +34,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
     type.ReadOnly("isPlaying", &ParticleSystem::IsPlaying);
     type.ReadOnly("isEmitting", &ParticleSystem::IsEmitting);
     type.ReadOnly("particleCount", &ParticleSystem::ParticleCount);
+    type.ReadOnly("plays", &ParticleSystem::Plays);
     type.Operation("Play", &ParticleSystem::Play);
     type.Operation("Stop", &ParticleSystem::Stop);
     type.Operation("Clear", &ParticleSystem::Clear);

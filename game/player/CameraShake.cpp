@@ -11,7 +11,8 @@
 void CameraShake::Describe(engine::TypeBuilder<CameraShake>& type) {
     type.Field("maxOffset", &CameraShake::maxOffset)
         .Field("recovery", &CameraShake::recovery)
-        .Field("frequency", &CameraShake::frequency);
+        .Field("frequency", &CameraShake::frequency)
+        .ReadOnly("trauma", &CameraShake::Trauma);
     type.Operation("AddTrauma", &CameraShake::AddTrauma);
 }
 
