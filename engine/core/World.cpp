@@ -86,6 +86,7 @@ void World::MarkPersistent(GameObject& root) {
 }
 
 void World::UnloadScene() {
+    ++sceneGeneration_;
     std::vector<GameObject*> doomed;
     for (const auto& root : roots_)
         if (!root->persistent_)

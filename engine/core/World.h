@@ -53,6 +53,8 @@ public:
     void MarkPersistent(GameObject& root);
     // Destroys every root that is not persistent, at once (a scene load).
     void UnloadScene();
+    // How many times UnloadScene ran: changes exactly when one scene gives way to the next.
+    int SceneGeneration() const { return sceneGeneration_; }
 
     // Active objects only, hierarchy order.
     GameObject* Find(std::string_view name) const;
@@ -143,6 +145,7 @@ private:
     }
 
     std::vector<std::unique_ptr<GameObject>> roots_;
+    int sceneGeneration_ = 0;
     std::vector<std::unique_ptr<System>> systems_;
     ComponentList fixedList_;
     ComponentList updateList_;

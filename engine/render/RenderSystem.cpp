@@ -32,10 +32,43 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& file, std::string
     return WritePng(file, pixels, error);
 }
 
+namespace {
+
+// A picture older than this when the scene changes is not the one the player last saw (a
+// run that draws only now and then): no fade from it.
+constexpr double kFreshPicture = 0.25; // real seconds
+
+} // namespace
+
+void RenderSystem::UpdateFade(const World& world) {
+    const double now = world.Time().unscaledTime;
+    keepLeaving_ = false;
+    if (world.SceneGeneration() != seenGeneration_) {
+        const bool first = seenGeneration_ < 0;
+        seenGeneration_ = world.SceneGeneration();
+        if (!first && drawnBefore_ && now - lastDrawnAt_ <= kFreshPicture && sceneFadeSeconds > 0.0f) {
+            fading_ = true;
+            keepLeaving_ = true;
+            fadeStart_ = now;
+        }
+    }
+    leavingOpacity_ = 0.0f;
+    if (fading_) {
+        const double left = 1.0 - (now - fadeStart_) / static_cast<double>(sceneFadeSeconds);
+        if (left > 0.0 && sceneFadeSeconds > 0.0f)
+            leavingOpacity_ = static_cast<float>(left);
+        else
+            fading_ = false;
+    }
+}
+
 void RenderSystem::OnRender(World& world) {
     if (!backend_)
         return;
+    UpdateFade(world);
     backend_->Render(world, *this);
+    drawnBefore_ = true;
+    lastDrawnAt_ = world.Time().unscaledTime;
     if (FrameProfiler* profiler = world.Profiler()) {
         const RenderStats stats = backend_->LastStats();
         profiler->Count(ProfileCounter::DrawCalls, stats.drawCalls);

@@ -37,6 +37,15 @@ public:
     CanvasLayer& AddCanvasLayer(std::unique_ptr<CanvasLayer> layer);
     const std::vector<std::unique_ptr<CanvasLayer>>& CanvasLayers() const { return layers_; }
 
+    // Scene changes read as a fade: for this many seconds of real time after a scene gave way
+    // to the next, the last picture of the old one lies over the new, fading out. Only drawn:
+    // the new scene is loaded and answers input from its first frame. 0 turns it off.
+    float sceneFadeSeconds = 0.3f;
+    // How opaque the old scene's picture lies over the frame being drawn, 0..1 (backends).
+    float LeavingOpacity() const { return leavingOpacity_; }
+    // True in the first frame of a fade: keep the picture drawn last, the old scene's (backends).
+    bool KeepLeavingPicture() const { return keepLeaving_; }
+
     // Writes the last frame drawn as a PNG; false with `error` when there is no backend
     // (headless), nothing was drawn yet, or the file cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
@@ -50,6 +59,15 @@ private:
     int height_ = HeadlessHeight;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<std::unique_ptr<CanvasLayer>> layers_;
+    int seenGeneration_ = -1;
+    bool drawnBefore_ = false;
+    double lastDrawnAt_ = 0.0; // real seconds
+    double fadeStart_ = 0.0;
+    bool fading_ = false;
+    bool keepLeaving_ = false;
+    float leavingOpacity_ = 0.0f;
+
+    void UpdateFade(const World& world);
 };
 
 } // namespace engine

@@ -15,5 +15,8 @@ void FootSteps::Awake() {
 void FootSteps::OnTriggerEnter(engine::Collider&) {
     if (const PlayerHealth* health = health_.Get(); health && health->isDead)
         return;
-    footStep->Play();
+    // A source switched off silences the foot (a task that takes the robot's sounds away).
+    engine::AudioSource& sound = *footStep;
+    if (sound.IsActiveAndEnabled())
+        sound.Play();
 }

@@ -143,6 +143,8 @@ struct OpenGlBackend::State {
     std::unique_ptr<GlTexture> white;
     std::unique_ptr<GlFramebuffer> frame;
     std::unique_ptr<GlFramebuffer> views; // multisampled screen views, resolved into `frame`
+    std::unique_ptr<GlFramebuffer> leaving; // the old scene's last picture, during a scene fade
+    bool leavingKept = false;
     int samples = 0;
     std::unique_ptr<GlFramebuffer> shadowMap;
     GLuint emptyVao = 0;
@@ -194,6 +196,8 @@ struct OpenGlBackend::State {
     void DrawView(World& world, Camera& camera, const Sun& sun, GlFramebuffer& target);
     void DrawSky(const glm::mat4& viewProjection, const Sun& sun);
     void EvictUnused();
+    // At a scene change, copies the picture drawn last (the old scene's) aside for the fade.
+    void KeepLeavingPicture(const RenderSystem& render, int width, int height);
 };
 
 OpenGlBackend::OpenGlBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -636,11 +640,32 @@ void OpenGlBackend::State::EvictUnused() {
     text->EndFrame();
 }
 
+void OpenGlBackend::State::KeepLeavingPicture(const RenderSystem& render, int width, int height) {
+    if (!render.KeepLeavingPicture())
+        return;
+    leavingKept = false;
+    if (!drawn || !frame || frame->Width() != width || frame->Height() != height)
+        return; // nothing of that size to fade from
+    if (!leaving || leaving->Width() != width || leaving->Height() != height) {
+        leaving = std::make_unique<GlFramebuffer>(GlFramebuffer::Kind::ColorDepth, width, height);
+        if (!leaving->Complete()) {
+            leaving.reset();
+            return;
+        }
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->Id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, leaving->Id());
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    leavingKept = true;
+}
+
 void OpenGlBackend::Render(World& world, RenderSystem& render) {
     State& s = *state_;
     s.stats = {};
     ++s.frameCount;
     const int width = render.ScreenWidth(), height = render.ScreenHeight();
+    s.KeepLeavingPicture(render, width, height);
     if (!s.frame || s.frame->Width() != width || s.frame->Height() != height) {
         s.frame.reset();
         s.frame = std::make_unique<GlFramebuffer>(GlFramebuffer::Kind::ColorDepth, width, height);
@@ -712,9 +737,19 @@ void OpenGlBackend::Render(World& world, RenderSystem& render) {
     const Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
     for (const auto& layer : render.CanvasLayers())
         layer->Paint(world, screen, list);
+    // Over everything, the old scene's picture fading out.
+    const CanvasItem* leavingItem = nullptr;
+    if (s.leavingKept && render.LeavingOpacity() > 0.0f) {
+        list.AddRect({0, 0}, screen, Color(1, 1, 1, render.LeavingOpacity()));
+        leavingItem = &list.Items().back();
+    } else {
+        s.leavingKept = false;
+    }
     const int canvasCalls = s.canvasRenderer->Draw(
         list, {screen.x, screen.y},
-        [&s](const CanvasItem& item) -> GLuint {
+        [&s, leavingItem](const CanvasItem& item) -> GLuint {
+            if (&item == leavingItem)
+                return s.leaving->Texture();
             if (item.renderTexture) {
                 auto it = s.targets.find(item.renderTexture);
                 return it != s.targets.end() && !it->second.life.expired() ? it->second.framebuffer->Texture()
