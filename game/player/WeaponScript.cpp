@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiSystem.h"
 #include "game/player/OpponentDamage.h"
 #include "packages/touchinput/VirtualInput.h"
 
@@ -65,7 +66,10 @@ void WeaponScript::StartShooting(bool shootCondition) {
 void WeaponScript::Update() {
     LockOn();
     if (const auto* input = GetWorld().GetSystem<touchinput::VirtualInput>()) {
-        if (input->GetButtonDown(WaterButton))
+        // Its key pressed while a panel (pause, result) is up belongs to the panel, as a
+        // finger on the panel would: no jet starts behind it. A release always stops it.
+        const auto* ui = GetWorld().GetSystem<engine::UiSystem>();
+        if (input->GetButtonDown(WaterButton) && !(ui && ui->ModalShown()))
             ThrowWater(true);
         if (input->GetButtonUp(WaterButton))
             ThrowWater(false);

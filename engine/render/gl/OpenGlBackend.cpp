@@ -142,7 +142,7 @@ struct OpenGlBackend::State {
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<GlTexture> white;
     std::unique_ptr<GlFramebuffer> frame;
-    std::unique_ptr<GlFramebuffer> views; // multisampled screen views, resolved into `frame`
+    std::unique_ptr<GlFramebuffer> views;   // multisampled screen views, resolved into `frame`
     std::unique_ptr<GlFramebuffer> leaving; // the old scene's last picture, during a scene fade
     bool leavingKept = false;
     int samples = 0;

@@ -4,6 +4,7 @@
 #include "engine/render/CanvasDrawList.h"
 #include "engine/render/PngFile.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,68 @@ public:
 private:
     int count_;
 };
+
+// Writes what each frame was told of the scene fade: "keep" at its start, then the opacity.
+class FadeRecorder : public RenderBackend {
+public:
+    explicit FadeRecorder(std::vector<std::string>& calls) : calls_(calls) {}
+    void Render(World&, RenderSystem& render) override {
+        char line[32];
+        std::snprintf(line, sizeof line, "%s%.2f", render.KeepLeavingPicture() ? "keep " : "",
+                      static_cast<double>(render.LeavingOpacity()));
+        calls_.push_back(line);
+    }
+    bool ReadPixels(PixelBuffer&, std::string&) override { return false; }
+    std::string Description() const override { return "fade"; }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+TEST(RenderSystem, ASceneChangeFadesTheOldPictureOutOverRealTime) {
+    World world;
+    auto& render = world.AddSystem(std::make_unique<RenderSystem>());
+    std::vector<std::string> calls;
+    render.SetBackend(std::make_unique<FadeRecorder>(calls));
+    world.UnloadScene(); // the first scene: nothing was drawn before it
+    world.Frame(0.1f);
+    world.Frame(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"0.00", "0.00"}));
+
+    // The game paused (time scale 0): the fade runs on real time all the same.
+    world.SetTimeScale(0.0f);
+    calls.clear();
+    world.UnloadScene();
+    for (int i = 0; i < 5; ++i)
+        world.Frame(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"keep 1.00", "0.67", "0.33", "0.00", "0.00"}));
+
+    // Off: no fade.
+    render.sceneFadeSeconds = 0.0f;
+    calls.clear();
+    world.UnloadScene();
+    world.Frame(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"0.00"}));
+}
+
+TEST(RenderSystem, NoFadeFromAPictureDrawnLongBefore) {
+    // A run that draws only now and then (a script's screenshots) has no picture of the
+    // moment the old scene left.
+    World world;
+    auto& render = world.AddSystem(std::make_unique<RenderSystem>());
+    std::vector<std::string> calls;
+    world.UnloadScene();
+    auto backend = std::make_unique<FadeRecorder>(calls);
+    render.SetBackend(std::move(backend));
+    world.Frame(0.1f);
+    render.SetBackend(nullptr);
+    for (int i = 0; i < 5; ++i)
+        world.Frame(0.1f);
+    world.UnloadScene();
+    render.SetBackend(std::make_unique<FadeRecorder>(calls));
+    world.Frame(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"0.00", "0.00"}));
+}
 
 TEST(RenderSystem, HeadlessItDrawsNothingAndHasNoScreenshot) {
     World world;

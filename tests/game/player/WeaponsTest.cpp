@@ -3,6 +3,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/UiSystem.h"
 #include "game/opponents/TurretsAI.h"
 #include "game/player/BikeController.h"
 #include "game/player/OnParticleBulletCollision.h"
@@ -160,6 +161,28 @@ TEST(WeaponScriptTest, Fire3RunsTheWaterJetWhileHeld) {
     s.axes.SetButton("test", "Fire3", false);
     s.Frames(1);
     EXPECT_FALSE(s.water->IsPlaying());
+}
+
+TEST(WeaponScriptTest, AWaterPressBehindAPanelStartsNoJet) {
+    WeaponStage s;
+    auto& ui = s.world.AddSystem(std::make_unique<engine::UiSystem>());
+    s.Gun();
+    s.Frames(1);
+    engine::GameObject& pause = s.Object("Pause Panel");
+    ui.AddModal(pause);
+    s.axes.SetButton("test", "Fire3", true);
+    s.Frames(2);
+    EXPECT_FALSE(s.water->IsPlaying()) << "the press went to the panel";
+    s.axes.SetButton("test", "Fire3", false);
+    ui.RemoveModal(pause);
+    s.Frames(1);
+    s.axes.SetButton("test", "Fire3", true);
+    s.Frames(1);
+    EXPECT_TRUE(s.water->IsPlaying()) << "the panel gone, a new press works";
+    ui.AddModal(pause);
+    s.axes.SetButton("test", "Fire3", false);
+    s.Frames(1);
+    EXPECT_FALSE(s.water->IsPlaying()) << "a release stops it even behind a panel";
 }
 
 // One particle hit of `damage` on each kind of target.
