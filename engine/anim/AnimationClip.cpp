@@ -27,17 +27,32 @@ bool ParseProperty(const std::string& text, TrackProperty& out) {
 
 void AnimationTrack::Prepare() {
     rotations.clear();
+    arcs.clear();
     if (property != TrackProperty::Rotation)
         return;
     rotations.reserve(values.size());
-    for (const Vector3& v : values)
-        rotations.push_back(Quaternion::Euler(v));
+    for (const Vector3& v : values) {
+        Quaternion q = Quaternion::Euler(v);
+        // The same turn, on the short way from the key before.
+        if (!rotations.empty() && Quaternion::Dot(rotations.back(), q) < 0.0f)
+            q = Quaternion{-q.x, -q.y, -q.z, -q.w};
+        rotations.push_back(q);
+    }
+    arcs.resize(rotations.empty() ? 0 : rotations.size() - 1);
+    for (std::size_t i = 0; i + 1 < rotations.size(); ++i) {
+        // As Quaternion::Slerp decides it: nearly equal keys are interpolated linearly.
+        const float d = Quaternion::Dot(rotations[i], rotations[i + 1]);
+        if (d > 0.9995f)
+            continue;
+        const float angle = std::acos(std::min(d, 1.0f));
+        arcs[i] = {angle, 1.0f / std::sin(angle)};
+    }
 }
 
 Quaternion AnimationTrack::SampleRotation(float t) const {
     if (times.empty())
         return Quaternion::Identity();
-    const bool prepared = rotations.size() == values.size();
+    const bool prepared = rotations.size() == values.size() && arcs.size() + 1 == rotations.size();
     auto key = [&](std::size_t i) {
         return prepared ? rotations[i] : Quaternion::Euler(values[i]);
     };
@@ -49,7 +64,19 @@ Quaternion AnimationTrack::SampleRotation(float t) const {
     const std::size_t i = static_cast<std::size_t>(upper - times.begin());
     const float span = times[i] - times[i - 1];
     const float f = span > 0.0f ? (t - times[i - 1]) / span : 1.0f;
-    return Quaternion::Slerp(key(i - 1), key(i), f);
+    if (!prepared)
+        return Quaternion::Slerp(key(i - 1), key(i), f);
+    const Quaternion& a = rotations[i - 1];
+    const Quaternion& b = rotations[i];
+    const Arc& arc = arcs[i - 1];
+    float wa = 1.0f - f;
+    float wb = f;
+    if (arc.angle > 0.0f) {
+        wa = std::sin(wa * arc.angle) * arc.inverseSine;
+        wb = std::sin(wb * arc.angle) * arc.inverseSine;
+    }
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .Normalized();
 }
 
 Vector3 AnimationTrack::Sample(float t) const {

@@ -26,8 +26,16 @@ struct AnimationTrack {
     // A rotation track's values as unit rotations, made once by Prepare so that sampling
     // never goes through Euler angles; empty until then (sampling converts on the way).
     std::vector<Quaternion> rotations;
+    // Per stretch between keys i and i + 1 of a prepared rotation track: the angle between
+    // them and its sine's inverse (0 and 0 where they are close enough to interpolate
+    // linearly), so sampling needs no arc cosine. The keys are kept on one side of each other.
+    struct Arc {
+        float angle = 0.0f; // radians
+        float inverseSine = 0.0f;
+    };
+    std::vector<Arc> arcs;
 
-    // Fills `rotations` from `values`; call again after changing the values.
+    // Fills `rotations` and `arcs` from `values`; call again after changing the values.
     void Prepare();
     // The value at `t` seconds: Euler degrees for rotations (see SampleRotation).
     Vector3 Sample(float t) const;

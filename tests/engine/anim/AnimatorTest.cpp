@@ -166,6 +166,22 @@ TEST(AnimationTracks, RotationKeysSlerpTheSameReadOrBuilt) {
     }
 }
 
+// Keys more than half a turn apart as written still turn the short way round.
+TEST(AnimationTracks, RotationKeysTurnTheShortWay) {
+    std::string error;
+    auto clip = AnimationClip::FromJson(Json::parse(R"({"name": "Glance", "length": 1, "tracks": [
+        {"property": "rotation", "keys": [[0, 0,0,0], [1, 0,350,0], [2, 0,10,0]]}]})"),
+                                        error);
+    ASSERT_TRUE(clip) << error;
+    engine::AnimationTrack built = clip->tracks[0];
+    built.rotations.clear();
+    for (const auto& [t, y] : {std::pair{0.5f, 355.0f}, std::pair{1.5f, 0.0f}, std::pair{1.75f, 5.0f}}) {
+        const engine::Quaternion want = engine::Quaternion::Euler(0, y, 0);
+        EXPECT_LT(engine::Quaternion::Angle(clip->tracks[0].SampleRotation(t), want), 0.01f) << "t " << t;
+        EXPECT_LT(engine::Quaternion::Angle(built.SampleRotation(t), want), 0.01f) << "t " << t;
+    }
+}
+
 struct RotationFixture : Fixture {
     void SetUp() override {
         world.AddSystem(std::make_unique<engine::AnimationSystem>());
