@@ -49,7 +49,8 @@ done
 
 echo "== levels: frame after the instruction panel, headless (ms: mean median p99 max; heap allocations a frame)"
 levels=$(grep -c '"LevelObject"' content/scenes/GamePlay.json)
-# The windowed run takes the level whose headless frame measured dearest.
+# The windowed run takes the level whose headless frame measured dearest (by the median: a
+# busy machine's stalls land in the mean).
 busiest=1
 busiest_ms=0
 i=1
@@ -64,10 +65,10 @@ while [ "$i" -le "$levels" ]; do
         { s += $1; al += $2; if (NR == int((n + 1) / 2)) med = $1; if (NR == int(n * 0.99 + 0.999)) p99 = $1; max = $1 }
         END { printf "level %2d: mean %.4f median %.4f p99 %.4f max %.4f ms, %.2f allocations a frame, scene load %s ms\n",
                      level, s / n, med, p99, max, al / n, load }' "$tmp/sorted" | tee "$tmp/line"
-    mean=$(sed -n 's/.* mean \([0-9.]*\) .*/\1/p' "$tmp/line")
-    if awk -v a="$mean" -v b="$busiest_ms" 'BEGIN { exit !(a > b) }'; then
+    median=$(sed -n 's/.* median \([0-9.]*\) .*/\1/p' "$tmp/line")
+    if awk -v a="$median" -v b="$busiest_ms" 'BEGIN { exit !(a > b) }'; then
         busiest=$i
-        busiest_ms=$mean
+        busiest_ms=$median
     fi
     i=$((i + 1))
 done
