@@ -4,6 +4,11 @@ add_library(ironshift_options INTERFACE)
 target_compile_options(ironshift_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                                    -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
                                                    -Wdouble-promotion -Wformat=2)
+# The same arithmetic from every compiler on every target: a multiply and an add stay two
+# roundings unless the code fuses them. Left to themselves, gcc fuses across statements and
+# clang within one wherever the target has fused multiply-add (arm64 phones, x86-64-v3), and
+# the same run would end in another state.
+target_compile_options(ironshift_options INTERFACE -ffp-contract=off)
 if(IRONSHIFT_WERROR)
   target_compile_options(ironshift_options INTERFACE -Werror)
 endif()
