@@ -32,11 +32,16 @@ void EngineSound::Update() {
     revs_ += (target - revs_) * step;
     const float loudness = idleVolume + (fullVolume - idleVolume) * revs_;
     const int count = static_cast<int>(bands.size());
+    if (levels_.size() != bands.size()) {
+        levels_.clear();
+        for (const engine::Ref<engine::AudioSource>& band : bands)
+            levels_.push_back(band ? band->Volume() : 1.0f);
+    }
     for (int i = 0; i < count; ++i) {
         engine::AudioSource* source = bands[static_cast<std::size_t>(i)].Get();
         if (!source)
             continue;
-        const float volume = loudness * BandVolume(i, count, revs_);
+        const float volume = levels_[static_cast<std::size_t>(i)] * loudness * BandVolume(i, count, revs_);
         // Small changes are not worth a call into the mixer.
         if (std::abs(source->Volume() - volume) > 0.01f || (volume == 0.0f && source->Volume() != 0.0f))
             source->SetVolume(volume);

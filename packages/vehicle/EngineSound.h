@@ -17,7 +17,9 @@ class VehicleController;
 // The truck's engine, rising in pitch with its speed. Our mixer plays clips at their own
 // pitch, so the engine is a few looping clips of the same engine at rising revs (`bands`,
 // lowest first), all playing at once: the speed crossfades between the two nearest, and the
-// whole grows a little louder with the revs.
+// whole grows a little louder with the revs. Each band's volume as it stands at the first
+// frame (the player's sound level, set by the scene as it starts) is the ceiling it is mixed
+// under, so the engine follows the sound setting like every other effect.
 class EngineSound : public engine::Component {
 public:
     static constexpr const char* TypeName = "EngineSound";
@@ -39,6 +41,7 @@ public:
 
 private:
     float revs_ = 0.0f;
+    std::vector<float> levels_; // each band's ceiling, taken at the first frame
 };
 
 } // namespace vehicle
