@@ -49,6 +49,7 @@ void Collider::ShapeChanged() {
 }
 
 void Collider::Refuse(const char* field, const std::string& why) const {
+    refused_.Add(field, why);
     GetWorld().Log().Warning(Type().name + "." + field + " on '" + Owner().Name() + "' refused: " + why);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/RefusedFields.h"
 
 #include <string>
 
@@ -40,12 +41,16 @@ public:
 protected:
     // Call after a value behind Shape() changed: the collider is rebuilt in the world.
     void ShapeChanged();
-    // Logs a refused value, naming the collider, its object and the field.
+    // Logs a refused value, naming the collider, its object and the field; a file that gave
+    // it is refused when read (CheckFields).
     void Refuse(const char* field, const std::string& why) const;
+    // The refusals of the values a file set (the type check).
+    void CheckFields(std::vector<std::string>& problems) const { refused_.Report(problems); }
 
     template <class T> static void DescribeCollider(TypeBuilder<T>& type) {
         type.Property("enabled", &Component::Enabled, &Component::SetEnabled);
         type.Property("isTrigger", &Collider::IsTrigger, &Collider::SetIsTrigger);
+        type.Check(&Collider::CheckFields);
     }
 
 private:
@@ -53,6 +58,7 @@ private:
 
     bool isTrigger_ = false;
     bool warnedNoSystem_ = false;
+    mutable RefusedFields refused_;
     physics_detail::ColliderEntry* entry_ = nullptr; // set by the world while in it
     PhysicsSystem* system_ = nullptr;
 };

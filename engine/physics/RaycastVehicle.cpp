@@ -189,7 +189,8 @@ void RaycastVehicle::Describe(TypeBuilder<RaycastVehicle>& type) {
         .ReadOnly("wheelsOnGround", &RaycastVehicle::WheelsOnGround)
         .Operation("SetSteering", &RaycastVehicle::SetSteering)
         .Operation("SetEngineForce", &RaycastVehicle::SetEngineForce)
-        .Operation("SetBrake", &RaycastVehicle::SetBrake);
+        .Operation("SetBrake", &RaycastVehicle::SetBrake)
+        .Check(&RaycastVehicle::CheckFields);
 }
 
 RaycastVehicle::RaycastVehicle() : groundLayers_(PhysicsSystem::DefaultRaycastLayers) {}
@@ -197,6 +198,7 @@ RaycastVehicle::RaycastVehicle() : groundLayers_(PhysicsSystem::DefaultRaycastLa
 RaycastVehicle::~RaycastVehicle() = default;
 
 void RaycastVehicle::Refuse(const std::string& field, const std::string& why) const {
+    refused_.Add(field, why);
     GetWorld().Log().Warning("RaycastVehicle." + field + " on '" + Owner().Name() + "' refused: " + why);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/physics/RefusedFields.h"
 #include "engine/physics/VehicleWheel.h"
 #include "engine/physics/WheelState.h"
 
@@ -78,11 +79,14 @@ private:
         float brake = 0.0f;  // newtons
     };
 
+    // Logs a refused value; a file that gave it is refused when read (CheckFields).
     void Refuse(const std::string& field, const std::string& why) const;
+    void CheckFields(std::vector<std::string>& problems) const { refused_.Report(problems); }
     Rigidbody* Body() const;
 
     std::vector<VehicleWheel> wheels_;
     std::vector<Control> controls_;
+    mutable RefusedFields refused_;
     std::vector<WheelState> states_;
     int groundLayers_;
     float steering_ = 0.0f;    // degrees

@@ -26,6 +26,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
         .Property("neverSleeps", &Rigidbody::NeverSleeps, &Rigidbody::SetNeverSleeps)
         .Property("velocity", &Rigidbody::Velocity, &Rigidbody::SetVelocity)
         .Property("angularVelocity", &Rigidbody::AngularVelocity, &Rigidbody::SetAngularVelocity)
+        .Check(&Rigidbody::CheckFields)
         .ReadOnly("isSleeping", &Rigidbody::IsSleeping)
         .Operation("WakeUp", &Rigidbody::WakeUp);
 }
@@ -53,6 +54,7 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::Refuse(const char* field, const std::string& why) const {
+    refused_.Add(field, why);
     GetWorld().Log().Warning(std::string("Rigidbody.") + field + " on '" + Owner().Name() +
                              "' refused: " + why);
 }

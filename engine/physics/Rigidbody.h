@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/ForceMode.h"
+#include "engine/physics/RefusedFields.h"
 
 #include <string>
 
@@ -77,8 +78,10 @@ public:
 private:
     friend class physics_detail::PhysicsWorld;
 
-    // Logs a refused value, naming the body, its object and the field.
+    // Logs a refused value, naming the body, its object and the field; a file that gave it is
+    // refused when read (CheckFields).
     void Refuse(const char* field, const std::string& why) const;
+    void CheckFields(std::vector<std::string>& problems) const { refused_.Report(problems); }
     void Reconfigure();
 
     float mass_ = 1.0f;
@@ -88,6 +91,7 @@ private:
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
     bool neverSleeps_ = false;
+    mutable RefusedFields refused_;
     bool warnedNoSystem_ = false;
     Vector3 velocity_;                           // kept while out of the world
     Vector3 angularVelocity_;                    // kept while out of the world
