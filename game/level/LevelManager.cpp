@@ -247,6 +247,9 @@ void LevelManager::ShowInstruction() {
     const Level_Data* level = CurrentLevelData();
     if (!level)
         return;
+    // The camera frames the level from behind the spawn while the panel is read; frozen time
+    // would otherwise hold it wherever it last saw the hidden vehicle.
+    PlaceAtSpawn(*level);
     Game_Elements.InstructionText->text = level->Instruction;
     Game_Elements.Instruction_Panel->SetActive(true);
     GetWorld().SetTimeScale(0.0f);
@@ -287,13 +290,16 @@ void LevelManager::SpawnPlayer() {
     }
     PlayerMain->SetActive(true);
     playerPlaced_ = true;
-    const Level_Data* level = CurrentLevelData();
-    if (!level)
-        return;
-    const engine::Transform& spawn = level->SpawnPoint->GetTransform();
-    engine::Transform& body = PlayerMain->GetTransform();
-    body.SetPosition(spawn.Position());
-    body.SetRotation(spawn.Rotation());
+    if (const Level_Data* level = CurrentLevelData())
+        PlaceAtSpawn(*level);
+}
+
+void LevelManager::PlaceAtSpawn(const Level_Data& level) {
+    const engine::Transform& spawn = level.SpawnPoint->GetTransform();
+    Place(*PlayerMain, spawn.Position(), spawn.Rotation());
+    // A jump across the level is no drive to follow: the camera starts behind the vehicle.
+    if (auto* camera = CarCamera->GetComponent<vehicle::ChaseCamera>())
+        camera->Snap();
 }
 
 void LevelManager::CutSceneObjDeActive() {
@@ -513,8 +519,8 @@ engine::Routine LevelManager::TotalCoins() {
 
 void LevelManager::Transform(engine::Ref<engine::Button> transformButton) {
     // Only a form in play can change: before the player is placed (cutscene, instruction
-    // panel) the vehicle still stands hidden at its scene spot, and a transformation from
-    // there would show the robot beside the vehicle that the level start then places.
+    // panel) the vehicle still stands hidden, and a transformation would show the robot before
+    // the level start has put the vehicle in play.
     if (!playerPlaced_ || !PlayerMain || !PlayerMain->ActiveInHierarchy())
         return;
     transformButton->SetEnabled(false);

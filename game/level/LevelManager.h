@@ -117,6 +117,8 @@ private:
     void ActivateLevel();
     void ShowRefusal();
     void SpawnPlayer();
+    // Puts PlayerMain, shown or hidden, at the level's spawn, with the chase camera behind it.
+    void PlaceAtSpawn(const Level_Data& level);
     engine::Routine ActiveCutScene();
     void GameTimer();
     void StartLevelTimer();

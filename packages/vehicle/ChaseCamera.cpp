@@ -71,7 +71,7 @@ void ChaseCamera::LateUpdate() {
     const float dt = Time().deltaTime;
     engine::Transform& self = GetTransform();
     if (snap_) {
-        heading_ = wanted;
+        heading_ = engine::Mathf::Repeat(wanted, 360.0f);
         headingVelocity_ = 0.0f;
         velocity_ = {};
         self.SetPosition(Goal(*target, heading_));

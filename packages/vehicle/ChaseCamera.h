@@ -36,7 +36,7 @@ public:
 
     // Where the camera heads for: behind the target at `heading` degrees, units in world space.
     engine::Vector3 Goal(const engine::GameObject& target, float heading) const;
-    float Heading() const { return heading_; } // degrees, the swing so far
+    float Heading() const { return heading_; } // degrees in [0, 360), the swing so far
 
     void Start() override;
     void OnEnable() override;

@@ -135,5 +135,24 @@ TEST(ChaseCameraTest, StandsStillWhileTheGameIsFrozen) {
     EXPECT_EQ(frozen, camera.GetTransform().Position());
 }
 
+// A level places the hidden truck at its spawn while time is frozen; a snap still takes the
+// camera there, and the heading it reports stays in [0, 360) for a truck facing west.
+TEST(ChaseCameraTest, ASnapInFrozenTimeJumpsBehindThePlacedTruck) {
+    VehicleStage stage;
+    GameObject& truck = stage.Truck("CAR", {0, 1.0f, 0});
+    vehicle::ChaseCamera& camera = stage.Camera(&truck);
+    stage.Frames(1);
+    stage.world.SetTimeScale(0.0f);
+    truck.GetTransform().SetPosition({-40, 1.0f, 40});
+    truck.GetTransform().SetRotation(engine::Quaternion::Euler(0, 270, 0));
+    camera.Snap();
+    stage.Frames(1);
+    const Offset offset = OffsetFrom(truck, camera);
+    EXPECT_NEAR(camera.distance, offset.behind, 0.01f);
+    EXPECT_NEAR(0.0f, offset.aside, 0.01f);
+    EXPECT_LT(AimError(truck, camera), 0.1f);
+    EXPECT_NEAR(270.0f, camera.Heading(), 0.01f);
+}
+
 } // namespace
 } // namespace vehicle_test
