@@ -23,6 +23,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
+    ++owner_->world_->hierarchyVersion_;
     if (!owner_->InWorld() || !owner_->ActiveInHierarchy() || removed_)
         return;
     World& world = GetWorld();

@@ -12,6 +12,16 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    ++world_->hierarchyVersion_;
+}
+
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    ++world_->hierarchyVersion_;
+}
+
 GameObject* GameObject::Child(int index) const {
     if (index < 0 || index >= ChildCount())
         return nullptr;
@@ -48,6 +58,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo& ty
     c.type_ = &type;
     c.callbacks_ = type.callbacks;
     components_.push_back(std::move(component));
+    ++world_->hierarchyVersion_;
     if (inWorld_ && activeInHierarchy_)
         c.EnterActive();
 }
@@ -67,6 +78,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::PropagateActivate() {
     activeInHierarchy_ = true;
+    ++world_->hierarchyVersion_;
     // By index: a creation step may add components or children.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (!activeInHierarchy_)
@@ -84,6 +96,7 @@ void GameObject::PropagateActivate() {
 
 void GameObject::MarkActiveTree() {
     activeInHierarchy_ = true;
+    ++world_->hierarchyVersion_;
     for (auto& child : children_)
         if (child->activeSelf_)
             child->MarkActiveTree();
@@ -107,6 +120,7 @@ void GameObject::RunActivation() {
 
 void GameObject::PropagateDeactivate() {
     activeInHierarchy_ = false;
+    ++world_->hierarchyVersion_;
     for (std::size_t i = 0; i < components_.size(); ++i)
         components_[i]->LeaveActive();
     for (std::size_t i = 0; i < children_.size(); ++i) {
@@ -118,6 +132,7 @@ void GameObject::PropagateDeactivate() {
 
 void GameObject::EnterWorld(GameObject* parent) {
     inWorld_ = true;
+    ++world_->hierarchyVersion_;
     parent_ = parent;
     for (auto& child : children_)
         child->EnterWorld(this);
@@ -127,6 +142,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject& ref = *child;
     child->parent_ = this;
     children_.push_back(std::move(child));
+    ++world_->hierarchyVersion_;
     if (inWorld_) {
         ref.EnterWorld(this);
         if (activeInHierarchy_ && ref.activeSelf_)
@@ -143,6 +159,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
         return nullptr;
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
+    ++world_->hierarchyVersion_;
     parent_ = nullptr;
     return self;
 }
@@ -171,6 +188,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     parent_ = parent;
     auto& siblings = parent ? parent->children_ : world_->roots_;
     siblings.push_back(std::move(self));
+    ++world_->hierarchyVersion_;
     if (worldPositionStays) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);

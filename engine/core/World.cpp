@@ -30,6 +30,7 @@ GameObject& World::Adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
         return parent->AddChild(std::move(root));
     GameObject& ref = *root;
     roots_.push_back(std::move(root));
+    ++hierarchyVersion_;
     ref.EnterWorld(nullptr);
     if (ref.activeSelf_)
         ref.PropagateActivate();
@@ -42,6 +43,7 @@ std::vector<GameObject*> World::AdoptAll(std::vector<std::unique_ptr<GameObject>
     for (auto& root : roots) {
         GameObject& ref = *root;
         roots_.push_back(std::move(root));
+        ++hierarchyVersion_;
         ref.EnterWorld(nullptr);
         entered.emplace_back(&ref);
         result.push_back(&ref);
@@ -73,6 +75,7 @@ void World::Destroy(Object* target, float delay) {
             component->LeaveActive();
             scheduler_.CancelCalls(*component, nullptr);
             component->removed_ = true;
+            ++hierarchyVersion_;
             removeComponents_.emplace_back(component);
         }
     }
@@ -321,6 +324,7 @@ void World::DestroyNow(GameObject& object) {
     for (auto it = awoken.rbegin(); it != awoken.rend(); ++it) {
         Component* c = *it;
         c->removed_ = true;
+        ++hierarchyVersion_;
         Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
     std::unique_ptr<GameObject> owned = object.Detach();
@@ -332,6 +336,7 @@ void World::RemoveComponentNow(Component& component) {
         Guard(&component, "OnDestroy", [&component] { component.OnDestroy(); });
     auto& list = component.owner_->components_;
     std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
+    ++hierarchyVersion_;
 }
 
 } // namespace engine

@@ -55,6 +55,10 @@ public:
     void UnloadScene();
     // How many times UnloadScene ran: changes exactly when one scene gives way to the next.
     int SceneGeneration() const { return sceneGeneration_; }
+    // Changes with everything that can alter what a search of the scene finds: objects
+    // entering, leaving or moving in the hierarchy, activation, tags, components added,
+    // removed, enabled or disabled. A search's answer kept with it stays right while it holds.
+    std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
     // Active objects only, hierarchy order.
     GameObject* Find(std::string_view name) const;
@@ -146,6 +150,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     int sceneGeneration_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     std::vector<std::unique_ptr<System>> systems_;
     ComponentList fixedList_;
     ComponentList updateList_;

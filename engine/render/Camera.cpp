@@ -64,6 +64,12 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 }
 
 Camera* Camera::Main(const World& world) {
+    if (auto* render = world.GetSystem<RenderSystem>())
+        return render->MainCamera(world);
+    return FindMain(world);
+}
+
+Camera* Camera::FindMain(const World& world) {
     for (GameObject* o : world.FindAllWithTag(MainTag))
         for (Camera* camera : o->GetComponents<Camera>())
             if (camera->IsActiveAndEnabled())

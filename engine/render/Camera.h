@@ -43,7 +43,11 @@ public:
     Vector2 ScreenSize() const;
 
     // The first active, enabled Camera on an active object tagged "MainCamera", or null.
+    // Kept by the world's RenderSystem until the hierarchy changes; searched every call
+    // without one.
     static Camera* Main(const World& world);
+    // The same, always searching the scene.
+    static Camera* FindMain(const World& world);
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/PngFile.h"
 
 namespace engine {
@@ -60,6 +61,15 @@ void RenderSystem::UpdateFade(const World& world) {
         else
             fading_ = false;
     }
+}
+
+Camera* RenderSystem::MainCamera(const World& world) {
+    if (&world != mainCameraWorld_ || world.HierarchyVersion() != mainCameraVersion_) {
+        mainCamera_ = Camera::FindMain(world);
+        mainCameraWorld_ = &world;
+        mainCameraVersion_ = world.HierarchyVersion();
+    }
+    return mainCamera_;
 }
 
 void RenderSystem::OnRender(World& world) {

@@ -4,12 +4,15 @@
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/RenderBackend.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class Camera;
 
 // Drawing. It knows the size of the screen that the cameras project onto; a windowed run
 // plugs a backend in to draw, a headless run has none and draws nothing.
@@ -50,6 +53,10 @@ public:
     // (headless), nothing was drawn yet, or the file cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
 
+    // The first active, enabled Camera on an active object tagged "MainCamera", or null;
+    // searched again only after the scene's hierarchy changed.
+    Camera* MainCamera(const World& world);
+
     // Draws through the backend, if any.
     void OnRender(World& world) override;
     ProfileSection Section() const override { return ProfileSection::Render; }
@@ -59,6 +66,9 @@ private:
     int height_ = HeadlessHeight;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<std::unique_ptr<CanvasLayer>> layers_;
+    Camera* mainCamera_ = nullptr;
+    const World* mainCameraWorld_ = nullptr;
+    std::uint64_t mainCameraVersion_ = ~std::uint64_t{0}; // the hierarchy it was found in
     int seenGeneration_ = -1;
     bool drawnBefore_ = false;
     double lastDrawnAt_ = 0.0; // real seconds

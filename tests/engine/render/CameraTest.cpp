@@ -4,8 +4,10 @@
 #include "engine/render/RenderSystem.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -109,6 +111,77 @@ TEST(Camera, MainIsTheFirstUsableCameraTaggedMainCamera) {
 
     hidden.SetActive(true);
     EXPECT_EQ(Camera::Main(world), &car);
+}
+
+// Asks for the main camera as it becomes active, before the cameras below it are.
+struct MainCameraWatcher : Component {
+    static constexpr const char* TypeName = "MainCameraWatcher";
+    Camera* seen = nullptr;
+    void OnEnable() override { seen = Camera::Main(GetWorld()); }
+};
+
+// The kept answer must be the searched one after every kind of change to the scene.
+TEST(Camera, MainKeptByTheRenderSystemFollowsEveryChange) {
+    World world;
+    world.AddSystem(std::make_unique<RenderSystem>());
+    GameObject& rig = world.CreateObject("Rig");
+    GameObject& first = world.CreateObject("First", &rig);
+    first.SetTag(Camera::MainTag);
+    Camera& a = first.AddComponent<Camera>();
+    GameObject& second = world.CreateObject("Second");
+    Camera& b = second.AddComponent<Camera>();
+    Camera* c = nullptr;
+    world.Frame(0.02f);
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::function<Camera*()> expected;
+    };
+    const std::vector<Step> steps = {
+        {"the first tagged camera", [] {}, [&] { return &a; }},
+        {"its parent deactivated", [&] { rig.SetActive(false); }, [] { return nullptr; }},
+        {"another one tagged", [&] { second.SetTag(Camera::MainTag); }, [&] { return &b; }},
+        {"the parent active again, earlier in the scene", [&] { rig.SetActive(true); }, [&] { return &a; }},
+        {"the first disabled", [&] { a.SetEnabled(false); }, [&] { return &b; }},
+        {"the first enabled", [&] { a.SetEnabled(true); }, [&] { return &a; }},
+        {"the first's tag taken", [&] { first.SetTag("Untagged"); }, [&] { return &b; }},
+        {"the first's tag back", [&] { first.SetTag(Camera::MainTag); }, [&] { return &a; }},
+        {"the rig moved after the second", [&] { rig.SetParent(&second, true); }, [&] { return &b; }},
+        {"the second's camera destroyed",
+         [&] {
+             world.Destroy(&b);
+             world.Frame(0.02f);
+         },
+         [&] { return &a; }},
+        {"a camera added to an earlier object", [&] { c = &second.AddComponent<Camera>(); }, [&] { return c; }},
+        {"the earlier object destroyed",
+         [&] {
+             world.Destroy(&second);
+             world.Frame(0.02f);
+         },
+         [] { return nullptr; }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(Camera::Main(world), step.expected()) << step.change;
+        EXPECT_EQ(Camera::Main(world), Camera::FindMain(world)) << step.change;
+    }
+
+    // A component asking while its object activates sees the scene as it stands then; once
+    // the camera below it is active too, the answer is that camera.
+    GameObject& late = world.CreateObject("Late");
+    late.SetActive(false);
+    auto& watcher = late.AddComponent<MainCameraWatcher>();
+    GameObject& below = world.CreateObject("Below", &late);
+    below.SetTag(Camera::MainTag);
+    Camera& d = below.AddComponent<Camera>();
+    late.SetActive(true);
+    EXPECT_EQ(watcher.seen, nullptr);
+    EXPECT_EQ(Camera::Main(world), &d);
+
+    world.UnloadScene();
+    EXPECT_EQ(Camera::Main(world), nullptr);
 }
 
 } // namespace
