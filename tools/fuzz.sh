@@ -30,6 +30,21 @@ seed() {
     esac
 }
 
+# LeakSanitizer stops the process with ptrace-like tricks that some sandboxes forbid; unless
+# ASAN_OPTIONS says otherwise, a clean probe tells whether its reports can be trusted here.
+if [[ -z ${ASAN_OPTIONS:-} ]]; then
+    probe=$(mktemp -d)
+    echo 'int main() { return 0; }' >"$probe/probe.cpp"
+    if clang++ -fsanitize=address "$probe/probe.cpp" -o "$probe/probe" &&
+        ASAN_OPTIONS=detect_leaks=1 "$probe/probe" >/dev/null 2>&1; then
+        export ASAN_OPTIONS=detect_leaks=1
+    else
+        export ASAN_OPTIONS=detect_leaks=0
+        echo "fuzz: LeakSanitizer does not run on this machine; leak detection is off"
+    fi
+    rm -rf "$probe"
+fi
+
 status=0
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
@@ -41,7 +56,7 @@ for target in "${targets[@]}"; do
     echo "=== fuzz: $target for ${seconds} s ($(ls "$corpus" | wc -l) inputs in the corpus)"
     read -r -a extra <<<"${IRONSHIFT_FUZZ_ARGS:-}"
     # detect_leaks: the fuzzer's own leak check is the one that counts here.
-    if ! ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    if ! UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         "$build/tests/fuzz/fuzz_$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
         -max_len=262144 -print_final_stats=1 -artifact_prefix="$findings/" "${extra[@]}" \
         2>"$build/fuzz-$target.log"; then

@@ -2,6 +2,8 @@
 # Installs what is missing, builds everything and runs every test.
 #   IRONSHIFT_CMAKE_ARGS   extra configure arguments, e.g. "-DIRONSHIFT_WERROR=ON"
 #   IRONSHIFT_BUILD_DIR    build directory (default: build)
+#   IRONSHIFT_FUZZ_SECONDS seconds of each file reader's fuzz target after the tests (default 20;
+#                          0 leaves them out; they build with clang in build-fuzz)
 # A second run rebuilds only what changed.
 set -euo pipefail
 
@@ -25,3 +27,11 @@ ninja -C "$build"
 
 echo "test: running tests in $build"
 ctest --test-dir "$build" --output-on-failure --no-tests=error --timeout 600 -j"$jobs"
+
+# A short run of each fuzz target: a reader that crashes, hangs or leaks on some input fails
+# the tests like any other fault.
+fuzz_seconds=${IRONSHIFT_FUZZ_SECONDS:-20}
+if [[ $fuzz_seconds -gt 0 ]]; then
+    echo "test: fuzzing the file readers, ${fuzz_seconds} s a target"
+    "$root/tools/fuzz.sh" "$fuzz_seconds"
+fi

@@ -740,7 +740,7 @@ void OpenGlBackend::Render(World& world, RenderSystem& render) {
     // Over everything, the old scene's picture fading out.
     const CanvasItem* leavingItem = nullptr;
     if (s.leavingKept && render.LeavingOpacity() > 0.0f) {
-        list.AddRect({0, 0}, screen, Color(1, 1, 1, render.LeavingOpacity()));
+        list.AddRect({0, 0}, screen, Color{1, 1, 1, render.LeavingOpacity()});
         leavingItem = &list.Items().back();
     } else {
         s.leavingKept = false;
