@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "packages/minimap/Minimap.h"
+#include "packages/minimap/MinimapLookup.h"
 
 namespace minimap {
 
@@ -28,10 +29,15 @@ void MinimapMarker::Hide() {
 }
 
 void MinimapMarker::Start() {
-    const Minimap* map = GetWorld().FindObjectOfType<Minimap>(true);
+    // Every marker of a scene starts in its first frame: the world's kept answer spares each
+    // a walk of the whole scene.
+    engine::World& world = GetWorld();
+    MinimapLookup* lookup = MinimapLookup::Of(world);
+    const Minimap* map = lookup ? lookup->Current(world) : world.FindObjectOfType<Minimap>(true);
     if (!map || !map->mapCamera)
         return;
-    engine::GameObject& icon = GetWorld().CreateObject("MinimapIcon", &Owner());
+    const std::uint64_t before = world.HierarchyVersion();
+    engine::GameObject& icon = world.CreateObject("MinimapIcon", &Owner());
     icon.SetLayer(map->iconLayer);
     icon.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     icon.GetTransform().SetPosition(Owner().GetTransform().Position() +
@@ -43,6 +49,8 @@ void MinimapMarker::Start() {
     dot.castShadows = false;
     icon.SetActive(!hidden);
     icon_ = &icon;
+    if (lookup)
+        lookup->KeepThroughChange(world, before);
 }
 
 void MinimapMarker::LateUpdate() {

@@ -6,7 +6,8 @@ class World;
 
 namespace minimap {
 
-// Makes the minimap's components known to scene files and scripts.
+// Makes the minimap's components known to scene files and scripts, and gives the world the
+// lookup its markers share.
 void RegisterMinimapTypes(engine::World& world);
 
 } // namespace minimap

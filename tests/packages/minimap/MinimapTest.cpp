@@ -1,10 +1,13 @@
 #include "packages/minimap/Minimap.h"
-#include "packages/minimap/MinimapMarker.h"
 
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "packages/minimap/MinimapLookup.h"
+#include "packages/minimap/MinimapMarker.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -112,3 +115,60 @@ TEST(MinimapMarker, WithoutADrawnMapNoIconIsMade) {
 }
 
 } // namespace
+
+namespace {
+
+// Makes a drawn map on its Start, as a scene's set-up code might in the first frame.
+class MapMaker : public engine::Component {
+public:
+    static constexpr const char* TypeName = "MapMaker";
+    engine::GameObject* camera = nullptr;
+    void Start() override {
+        auto& map = GetWorld().CreateObject("LateMap").AddComponent<minimap::Minimap>();
+        map.mapCamera = camera;
+    }
+};
+
+} // namespace
+
+TEST(MinimapLookup, KeepsTheFirstMapInTheSceneInactiveOnesIncludedUntilTheHierarchyChanges) {
+    engine::World world;
+    auto& lookup = world.AddSystem(std::make_unique<minimap::MinimapLookup>());
+    EXPECT_EQ(lookup.Current(world), nullptr) << "no map";
+    EXPECT_EQ(minimap::MinimapLookup::Of(world), &lookup);
+
+    auto& holder = world.CreateObject("Holder");
+    auto& later = world.CreateObject("Later").AddComponent<minimap::Minimap>();
+    EXPECT_EQ(lookup.Current(world), &later);
+    // A map earlier in the hierarchy, on an inactive object, is the one a search finds first.
+    auto& first = world.CreateObject("First", &holder);
+    first.SetActive(false);
+    auto& firstMap = first.AddComponent<minimap::Minimap>();
+    EXPECT_EQ(lookup.Current(world), &firstMap);
+    world.Destroy(&first);
+    world.Frame(Frame);
+    EXPECT_EQ(lookup.Current(world), &later) << "the first one gone";
+}
+
+// The same scene with and without the world's lookup: each marker sees the map a search
+// would find at its Start, a map made by an earlier Start included.
+TEST(MinimapLookup, MarkersShowTheSameIconsAsWithASearchEach) {
+    for (const bool withLookup : {false, true}) {
+        SCOPED_TRACE(withLookup ? "with the lookup" : "a search each");
+        engine::World world;
+        if (withLookup)
+            world.AddSystem(std::make_unique<minimap::MinimapLookup>());
+        auto& camera = world.CreateObject("MapCamera");
+        std::vector<minimap::MinimapMarker*> before, after;
+        for (int i = 0; i < 3; ++i)
+            before.push_back(&world.CreateObject("Early").AddComponent<minimap::MinimapMarker>());
+        world.CreateObject("Maker").AddComponent<MapMaker>().camera = &camera;
+        for (int i = 0; i < 3; ++i)
+            after.push_back(&world.CreateObject("Late").AddComponent<minimap::MinimapMarker>());
+        world.Frame(Frame);
+        for (auto* marker : before)
+            EXPECT_EQ(marker->Icon(), nullptr) << "started before there was a map";
+        for (auto* marker : after)
+            EXPECT_NE(marker->Icon(), nullptr) << "started once the map was made";
+    }
+}
