@@ -48,6 +48,7 @@ void ParticleSystem::OnEnable() {
     // added count.
     autoPlayPending_ = true;
     haveLastOrigin_ = false;
+    WakeUp();
 }
 
 void ParticleSystem::OnDisable() {
@@ -108,6 +109,7 @@ void ParticleSystem::Play() {
             return;
         s.Prepare();
         s.emitting_ = true;
+        s.WakeUp();
         ++s.plays_;
         s.freshCycle_ = true;
         s.cycleTime_ = 0.0f;
@@ -136,6 +138,18 @@ void ParticleSystem::Emit(int count) {
     pose.previousOrigin = pose.origin;
     for (int i = std::min(count, Room()); i > 0; --i)
         Spawn(pose, 0.0f, 0.0f);
+    if (!particles_.empty())
+        WakeUp();
+}
+
+bool ParticleSystem::AtRest() const {
+    return !autoPlayPending_ && !emitting_ && particles_.empty() && events_.empty() && hitObjects_.empty() &&
+           !haveLastOrigin_;
+}
+
+void ParticleSystem::WakeUp() {
+    if (simulation_)
+        simulation_->Wake(*this);
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {

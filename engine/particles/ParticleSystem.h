@@ -18,6 +18,7 @@
 #include "engine/render/Billboard.h"
 #include "engine/render/BillboardSource.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -163,8 +164,14 @@ private:
     Vector3 lastOrigin_;
     bool haveLastOrigin_ = false;
     std::string reported_; // the problems last written to the log
+    static constexpr std::uint64_t NotSimulated = ~std::uint64_t{0};
+    // Nothing live, not emitting, nothing to report or play: moving it changes nothing.
+    bool AtRest() const;
+    void WakeUp();
+
     ParticleSimulation* simulation_ = nullptr;
-    int simulationSlot_ = -1;
+    std::uint64_t simulationOrder_ = NotSimulated; // when it joined the simulation
+    bool awake_ = false;                           // moved each frame
     PhysicsSystem* physics_ = nullptr;
 };
 
