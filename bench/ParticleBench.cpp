@@ -121,4 +121,41 @@ BENCHMARK(BM_ParticleFrame)
     ->Args({1000, 200, 1})
     ->Unit(benchmark::kMillisecond);
 
+// One frame of the particle pass with `range(0)` guns at rest (a soldier's gun and flash
+// between shots: enabled, not played) and `range(1)` of them firing a burst each frame.
+void BM_ParticleIdleGuns(benchmark::State& state) {
+    World world;
+    world.AddSystem(std::make_unique<PhysicsSystem>(world));
+    auto& simulation = world.AddSystem(std::make_unique<ParticleSimulation>());
+    std::vector<ParticleSystem*> guns;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject& o = world.CreateObject("gun");
+        o.GetTransform().SetPosition({static_cast<float>(i % 40), 1.0f, static_cast<float>(i / 40)});
+        auto& s = o.AddComponent<ParticleSystem>();
+        s.shape.type = ParticleShapeType::Point;
+        s.playOnAwake = false;
+        s.looping = false;
+        s.duration = 0.05f;
+        s.rateOverTime = 0.0f;
+        s.bursts = {{0.0f, 1, 1, 0.01f}};
+        s.startLifetime = 0.1f;
+        s.randomSeed = i + 1;
+        guns.push_back(&s);
+    }
+    for (int i = 0; i < 10; ++i)
+        world.Frame(FrameTime);
+    const auto firing = static_cast<std::size_t>(state.range(1));
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < firing; ++i)
+            guns[i]->Play();
+        simulation.OnAnimate(world);
+    }
+    state.counters["moved_systems"] = simulation.AwakeSystemCount();
+}
+BENCHMARK(BM_ParticleIdleGuns)
+    ->ArgNames({"guns", "firing"})
+    ->Args({1000, 0})
+    ->Args({1000, 20})
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace

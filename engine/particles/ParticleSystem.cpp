@@ -34,8 +34,12 @@ template <class F> void ParticleSystem::ForEachBelow(F&& f) {
 }
 
 void ParticleSystem::OnEnable() {
-    physics_ = PhysicsSystem::Of(GetWorld());
-    simulation_ = ParticleSimulation::Of(GetWorld());
+    // A world's systems live as long as it does, so what was found once stays; what was not
+    // may have been added since. A pooled effect enabled at every use asks once.
+    if (!physics_)
+        physics_ = PhysicsSystem::Of(GetWorld());
+    if (!simulation_)
+        simulation_ = ParticleSimulation::Of(GetWorld());
     if (!simulation_) {
         if (!warnedNoSimulation_)
             GetWorld().Log().Error("ParticleSystem on '" + Owner().Name() +
