@@ -28,6 +28,8 @@ bool ParseProperty(const std::string& text, TrackProperty& out) {
 void AnimationTrack::Prepare() {
     rotations.clear();
     arcs.clear();
+    held = !values.empty() && times.size() == values.size() &&
+           std::all_of(values.begin(), values.end(), [&](const Vector3& v) { return v == values.front(); });
     if (property != TrackProperty::Rotation)
         return;
     rotations.reserve(values.size());
@@ -68,6 +70,8 @@ Quaternion AnimationTrack::SampleRotation(float t) const {
         return Quaternion::Slerp(key(i - 1), key(i), f);
     const Quaternion& a = rotations[i - 1];
     const Quaternion& b = rotations[i];
+    if (a == b)
+        return a; // a held stretch shows its key, not a renormalised blend of it with itself
     const Arc& arc = arcs[i - 1];
     float wa = 1.0f - f;
     float wb = f;
@@ -77,6 +81,16 @@ Quaternion AnimationTrack::SampleRotation(float t) const {
     }
     return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
         .Normalized();
+}
+
+int AnimationTrack::HeldKey(float t) const {
+    if (times.empty())
+        return -1;
+    if (held || t <= times.front())
+        return 0;
+    if (t >= times.back())
+        return static_cast<int>(times.size()) - 1;
+    return -1;
 }
 
 Vector3 AnimationTrack::Sample(float t) const {

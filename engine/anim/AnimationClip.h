@@ -34,9 +34,15 @@ struct AnimationTrack {
         float inverseSine = 0.0f;
     };
     std::vector<Arc> arcs;
+    // Every key holds the same value, so every sample is that value: an animator need not
+    // write it again while the part still holds it. Set by Prepare.
+    bool held = false;
 
-    // Fills `rotations` and `arcs` from `values`; call again after changing the values.
+    // Fills `rotations`, `arcs` and `held` from `values`; call again after changing the values.
     void Prepare();
+    // The key whose value the track shows at `t` unchanged (the first before the first key,
+    // the last after the last, the first of a held track), or -1 between two keys that differ.
+    int HeldKey(float t) const;
     // The value at `t` seconds: Euler degrees for rotations (see SampleRotation).
     Vector3 Sample(float t) const;
     // A rotation track's value at `t` seconds, slerped between its keys.

@@ -45,11 +45,13 @@ void Animator::Build(const AnimatorController& c) {
         values_.push_back(p.defaultValue);
     targets_.clear();
     clipTargets_.clear();
-    // Transitions are tried every frame: their states and parameters are found here, once.
+    // Transitions are tried every frame: their states and parameters are found here, once,
+    // and each state keeps the ones that can leave it.
     checks_.clear();
     rules_.assign(c.layers.size(), {});
     for (std::size_t i = 0; i < c.layers.size(); ++i) {
         const AnimatorLayer& def = c.layers[i];
+        rules_[i].assign(def.states.size() + 1, {});
         for (const auto& t : def.transitions) {
             Rule rule;
             rule.any = t.from == "Any";
@@ -67,13 +69,17 @@ void Animator::Build(const AnimatorController& c) {
                 check.trigger = p && p->type == ParameterType::Trigger;
                 checks_.push_back(check);
             }
-            rules_[i].push_back(rule);
+            for (std::size_t k = 0; k <= def.states.size(); ++k) {
+                const AnimatorState* from = k < def.states.size() ? &def.states[k] : nullptr;
+                if (rule.any || (from && from == rule.from))
+                    rules_[i][k].push_back(rule);
+            }
         }
     }
     layers_.assign(c.layers.size(), Layer{});
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         layers_[i].weight = i == 0 ? 1.0f : c.layers[i].defaultWeight;
-        Enter(layers_[i], c.layers[i].FindState(c.layers[i].defaultState), 0.0f);
+        Enter(layers_[i], i, c.layers[i].FindState(c.layers[i].defaultState), 0.0f);
     }
 }
 
@@ -174,15 +180,17 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
         if (layer >= 0 && static_cast<std::size_t>(layer) != i)
             continue;
         if (const AnimatorState* s = c.layers[i].FindState(state)) {
-            Enter(layers_[i], s, normalizedTime * StateLength(*s));
+            Enter(layers_[i], i, s, normalizedTime * StateLength(*s));
             return;
         }
     }
     GetWorld().Log().Warning("animator on '" + Owner().Name() + "' has no state '" + state + "'");
 }
 
-void Animator::Enter(Layer& layer, const AnimatorState* state, float time) {
+void Animator::Enter(Layer& layer, std::size_t index, const AnimatorState* state, float time) {
+    const std::vector<AnimatorState>& states = built_->layers[index].states;
     layer.state = state;
+    layer.stateIndex = state ? static_cast<std::size_t>(state - states.data()) : states.size();
     layer.time = time;
     layer.motions.clear();
     layer.blend = false;
@@ -204,9 +212,7 @@ void Animator::Enter(Layer& layer, const AnimatorState* state, float time) {
 }
 
 void Animator::TakeTransitions(Layer& layer, std::size_t index) {
-    for (const Rule& t : rules_[index]) {
-        if (!t.any && (!layer.state || layer.state != t.from))
-            continue;
+    for (const Rule& t : rules_[index][layer.stateIndex]) {
         if (t.any && layer.state && layer.state == t.to && t.count == 0)
             continue;
         if (t.count == 0 && t.exitTime < 0.0f)
@@ -243,7 +249,7 @@ void Animator::TakeTransitions(Layer& layer, std::size_t index) {
         for (std::size_t k = t.first; k < t.first + t.count; ++k)
             if (checks_[k].trigger && checks_[k].parameter >= 0)
                 values_[static_cast<std::size_t>(checks_[k].parameter)] = 0.0f;
-        Enter(layer, t.to, 0.0f);
+        Enter(layer, index, t.to, 0.0f);
         return;
     }
 }
@@ -278,7 +284,8 @@ void Animator::Advance(Layer& layer, std::size_t index, float dt) {
     const float from = layer.time;
     layer.time += step;
     // A layer at weight 0 plays silently: its clips' events do not fire.
-    if (const AnimationClip* clip = layer.state->clip.Get(); clip && step > 0.0f && layer.weight > 0.0f) {
+    if (const AnimationClip* clip = layer.state->clip.Get();
+        clip && !clip->events.empty() && step > 0.0f && layer.weight > 0.0f) {
         if (clip->loop && clip->length > 0.0f) {
             const float a = std::fmod(from, clip->length);
             const float b = a + step;
@@ -307,14 +314,122 @@ std::size_t Animator::TargetsOf(const AnimationClip& clip) {
                            [&](const ClipTargets& c) { return c.clip == &clip; });
     if (it != clipTargets_.end())
         return static_cast<std::size_t>(it - clipTargets_.begin());
-    clipTargets_.push_back({&clip, {}});
-    clipTargets_.back().targets.resize(clip.tracks.size());
+    ClipTargets made;
+    made.clip = &clip;
+    made.targets.resize(clip.tracks.size());
+    made.held.resize(clip.tracks.size());
+    // A path names one part, so tracks move the same property of a part only when they share
+    // the path and the property; such a clip averages them on the blending path.
+    for (std::size_t i = 0; i < clip.tracks.size() && made.distinct; ++i)
+        for (std::size_t k = 0; k < i && made.distinct; ++k)
+            made.distinct = clip.tracks[i].path != clip.tracks[k].path ||
+                            clip.tracks[i].property != clip.tracks[k].property;
+    clipTargets_.push_back(std::move(made));
     return clipTargets_.size() - 1;
 }
+
+namespace {
+// The time a clip shows after `time` seconds in its state.
+float ClipTime(const AnimationClip& clip, float time) {
+    return clip.loop && clip.length > 0.0f ? std::fmod(time, clip.length) : time;
+}
+
+bool Holds(const Transform& tr, TrackProperty property, const Quaternion& value) {
+    switch (property) {
+    case TrackProperty::Position:
+        return tr.LocalPosition() == Vector3{value.x, value.y, value.z};
+    case TrackProperty::Scale:
+        return tr.LocalScale() == Vector3{value.x, value.y, value.z};
+    case TrackProperty::Rotation:
+        return tr.LocalRotation() == value;
+    case TrackProperty::Active:
+        break;
+    }
+    return false;
+}
+
+Quaternion Written(const Transform& tr, TrackProperty property) {
+    switch (property) {
+    case TrackProperty::Position:
+        return {tr.LocalPosition().x, tr.LocalPosition().y, tr.LocalPosition().z, 0.0f};
+    case TrackProperty::Scale:
+        return {tr.LocalScale().x, tr.LocalScale().y, tr.LocalScale().z, 0.0f};
+    case TrackProperty::Rotation:
+        return tr.LocalRotation();
+    case TrackProperty::Active:
+        break;
+    }
+    return {};
+}
+
+// Sets the rotation `q` (unit length) as a layer at weight `w` sets it.
+void SetRotation(Transform& tr, Quaternion q, float w) {
+    if (w >= 1.0f) {
+        // Kept on the current rotation's side, as the slerp towards it would.
+        if (Quaternion::Dot(tr.LocalRotation(), q) < 0.0f)
+            q = Quaternion{-q.x, -q.y, -q.z, -q.w};
+        tr.SetLocalRotation(q);
+    } else {
+        tr.SetLocalRotation(Quaternion::Slerp(tr.LocalRotation(), q, w));
+    }
+}
+} // namespace
 
 void Animator::Apply(Layer& layer) {
     if (!layer.state || layer.weight <= 0.0f || layer.motions.empty())
         return;
+    if (!layer.blend && layer.motions.size() == 1 && clipTargets_[layer.motions[0].targets].distinct) {
+        const Motion& motion = layer.motions[0];
+        ApplyOne(motion, ClipTime(*motion.clip, layer.time), layer.weight);
+        return;
+    }
+    Blend(layer, layer.time);
+}
+
+void Animator::ApplyOne(const Motion& motion, float t, float w) {
+    const AnimationClip& clip = *motion.clip;
+    ClipTargets& clipTargets = clipTargets_[motion.targets];
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
+        GameObject* target = clipTargets.targets[i].Get();
+        if (!target) {
+            // Not found yet, or gone: children may come later.
+            clipTargets.targets[i] = Target(track.path);
+            if (!(target = clipTargets.targets[i].Get()))
+                continue;
+        }
+        Transform& tr = target->GetTransform();
+        Held& held = clipTargets.held[i];
+        const int key = w >= 1.0f && track.property != TrackProperty::Active ? track.HeldKey(t) : -1;
+        if (key >= 0 && key == held.key && Holds(tr, track.property, held.value))
+            continue;
+        switch (track.property) {
+        case TrackProperty::Position: {
+            const Vector3 v = track.Sample(t);
+            tr.SetLocalPosition(w >= 1.0f ? v : Vector3::Lerp(tr.LocalPosition(), v, w));
+            break;
+        }
+        case TrackProperty::Scale: {
+            const Vector3 v = track.Sample(t);
+            tr.SetLocalScale(w >= 1.0f ? v : Vector3::Lerp(tr.LocalScale(), v, w));
+            break;
+        }
+        case TrackProperty::Rotation:
+            // A sample is at unit length already; blending renormalises its sum instead.
+            SetRotation(tr, track.SampleRotation(t), w);
+            break;
+        case TrackProperty::Active:
+            if (w >= 0.5f && target != &Owner())
+                target->SetActive(track.Sample(t).x >= 0.5f);
+            break;
+        }
+        held.key = key;
+        if (key >= 0)
+            held.value = Written(tr, track.property);
+    }
+}
+
+void Animator::Blend(Layer& layer, float time) {
     // A blend state weighs its clips by their nearness to the blend parameters.
     if (layer.blend) {
         const Vector2 at{Value(layer.blendX), Value(layer.blendY)};
@@ -337,10 +452,13 @@ void Animator::Apply(Layer& layer) {
     for (const Motion& motion : layer.motions) {
         const AnimationClip* clip = motion.clip;
         const float w = motion.weight;
-        const float t = clip->loop && clip->length > 0.0f ? std::fmod(layer.time, clip->length) : layer.time;
-        std::vector<Ref<GameObject>>& targets = clipTargets_[motion.targets].targets;
+        const float t = ClipTime(*clip, time);
+        ClipTargets& clipTargets = clipTargets_[motion.targets];
+        std::vector<Ref<GameObject>>& targets = clipTargets.targets;
         for (std::size_t i = 0; i < clip->tracks.size(); ++i) {
             const AnimationTrack& track = clip->tracks[i];
+            // This path writes every part: what ApplyOne kept of them may be stale from now on.
+            clipTargets.held[i].key = -1;
             GameObject* target = targets[i].Get();
             if (!target) {
                 // Not found yet, or gone: children may come later.
@@ -384,19 +502,9 @@ void Animator::Apply(Layer& layer) {
             tr.SetLocalScale(w >= 1.0f ? pose.sum / pose.weight
                                        : Vector3::Lerp(tr.LocalScale(), pose.sum / pose.weight, w));
             break;
-        case TrackProperty::Rotation: {
-            Quaternion q = pose.rotation.Normalized();
-            if (w >= 1.0f) {
-                // Kept on the current rotation's side, as the slerp towards it would.
-                const Quaternion now = tr.LocalRotation();
-                if (Quaternion::Dot(now, q) < 0.0f)
-                    q = Quaternion{-q.x, -q.y, -q.z, -q.w};
-                tr.SetLocalRotation(q);
-            } else {
-                tr.SetLocalRotation(Quaternion::Slerp(tr.LocalRotation(), q, w));
-            }
+        case TrackProperty::Rotation:
+            SetRotation(tr, pose.rotation.Normalized(), w);
             break;
-        }
         case TrackProperty::Active:
             if (w >= 0.5f && target != &Owner())
                 target->SetActive(pose.sum.x / pose.weight >= 0.5f);
@@ -404,6 +512,7 @@ void Animator::Apply(Layer& layer) {
         }
     }
 }
+
 void Animator::Evaluate(float dt) {
     if (!Ready())
         return;

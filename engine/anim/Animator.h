@@ -62,7 +62,8 @@ private:
     };
     struct Layer {
         const AnimatorState* state = nullptr;
-        float time = 0.0f; // seconds in the state
+        std::size_t stateIndex = 0; // of `state` in its layer; the state count when none
+        float time = 0.0f;          // seconds in the state
         float weight = 0.0f;
         // The state's clips and blend parameters, looked up when the state is entered.
         std::vector<Motion> motions;
@@ -93,9 +94,12 @@ private:
     float Value(int parameter) const;
     void Advance(Layer& layer, std::size_t index, float dt);
     void TakeTransitions(Layer& layer, std::size_t index);
-    void Enter(Layer& layer, const AnimatorState* state, float time);
+    void Enter(Layer& layer, std::size_t index, const AnimatorState* state, float time);
     void FireEvents(const AnimationClip& clip, float from, float to);
     void Apply(Layer& layer);
+    // The common case: one clip at full weight whose tracks each move their own part.
+    void ApplyOne(const Motion& motion, float t, float weight);
+    void Blend(Layer& layer, float t);
     GameObject* Target(const std::string& path);
     // The index in clipTargets_ of the objects a clip's tracks move (found by name when first
     // applied, and kept).
@@ -109,15 +113,25 @@ private:
         Quaternion rotation{0, 0, 0, 0};
         float weight = 0.0f;
     };
+    // What a track wrote last while it showed a key unchanged: while it still shows that
+    // key and the part still holds the value, writing it again would change nothing.
+    struct Held {
+        int key = -1;                 // AnimationTrack::HeldKey; -1: nothing kept
+        Quaternion value{0, 0, 0, 0}; // a rotation, or a position or scale in x, y, z
+    };
     struct ClipTargets {
         const AnimationClip* clip = nullptr;
         std::vector<Ref<GameObject>> targets; // per track
+        std::vector<Held> held;               // per track
+        bool distinct = true;                 // no two tracks move the same property of the same part
     };
 
     const AnimatorController* built_ = nullptr;
     std::vector<float> values_;
     std::vector<Layer> layers_;
-    std::vector<std::vector<Rule>> rules_; // per layer
+    // Per layer, per state index (the state count for a layer without a state): the
+    // transitions that can leave it, "Any" ones included, in the controller's order.
+    std::vector<std::vector<std::vector<Rule>>> rules_;
     std::vector<Check> checks_;
     std::unordered_map<std::string, Ref<GameObject>> targets_;
     std::vector<ClipTargets> clipTargets_;

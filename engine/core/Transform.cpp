@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -40,9 +41,10 @@ Quaternion Transform::Rotation() const {
 bool Transform::Unit(const Quaternion& q, Quaternion& out) const {
     const bool finite = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
     // Scaled by the largest part first, so huge finite numbers do not overflow the length.
-    const float largest = finite ? std::fmax(std::fmax(std::fabs(q.x), std::fabs(q.y)),
-                                             std::fmax(std::fabs(q.z), std::fabs(q.w)))
-                                 : 0.0f;
+    // (Finite, so a plain comparison picks it: this runs for every rotation an animation sets.)
+    const float largest =
+        finite ? std::max(std::max(std::fabs(q.x), std::fabs(q.y)), std::max(std::fabs(q.z), std::fabs(q.w)))
+               : 0.0f;
     if (largest > 0.0f) {
         const float s = 1.0f / largest;
         const Quaternion scaled{q.x * s, q.y * s, q.z * s, q.w * s};

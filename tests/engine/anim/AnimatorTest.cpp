@@ -221,6 +221,34 @@ TEST_F(RotationFixture, ClipsTurnTheirTargetsWhichMayComeLater) {
         << "a clip that ended holds its last key";
 }
 
+// A clip that holds a key (ended, or a track whose keys are all alike) need not write it again
+// each frame; but a part moved by something else in between gets the held pose back.
+TEST_F(RotationFixture, AHeldPoseIsSetAgainAfterThePartWasMoved) {
+    Animator& a = Spawn();
+    auto& arm = world.CreateObject("Arm", &a.Owner());
+    a.SetLayerWeight(1, 0.0f);
+    const engine::Quaternion lifted = engine::Quaternion::Euler(90, 0, 0);
+    a.Play("Lift", 0, 1.0f);
+    for (int i = 0; i < 3; ++i) {
+        world.Frame(0.25f);
+        EXPECT_LT(engine::Quaternion::Angle(arm.GetTransform().LocalRotation(), lifted), 0.01f)
+            << "frame " << i;
+        arm.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, 0, 30));
+    }
+    // "Turn" keys one rotation throughout: every sample is that key itself.
+    const engine::AnimationTrack& still = Clip("Turn")->tracks[0];
+    EXPECT_TRUE(still.held);
+    for (float t : {0.0f, 0.3f, 0.7f, 2.0f})
+        EXPECT_EQ(still.SampleRotation(t), still.rotations[0]) << "t " << t;
+    a.SetLayerWeight(1, 1.0f);
+    world.Frame(0.1f);
+    EXPECT_EQ(arm.GetTransform().LocalRotation(), still.rotations[0]) << "the upper layer holds its key";
+    arm.GetTransform().SetLocalPosition({0, 1, 0});
+    arm.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, 0, 30));
+    world.Frame(0.1f);
+    EXPECT_EQ(arm.GetTransform().LocalRotation(), still.rotations[0]);
+}
+
 TEST_F(RotationFixture, BlendsAndHalfWeightLayersMixRotations) {
     Animator& a = Spawn();
     auto& arm = world.CreateObject("Arm", &a.Owner());
