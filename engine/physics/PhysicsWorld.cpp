@@ -22,6 +22,12 @@ constexpr btScalar kWakeMargin = 0.05f;  // units around a changed collider
 // five crates stands as before and sinks 4 mm more into itself, and the solver's time drops
 // by about a third (docs/performance.md).
 constexpr int kSolverIterations = 5;
+// How far ahead of a moving proxy the broadphase stretches its tree box, in the proxy's own
+// half extents along the way it moves. Bullet's 0 leaves a 5 cm margin, which a walker
+// crosses every step or two, and each crossing re-inserts the proxy and walks both trees
+// for it; one half extent ahead, a soldier's body and head are re-inserted every few steps.
+// The boxes only decide which pairs the narrow phase looks at, never what it finds.
+constexpr btScalar kBroadphasePrediction = 1.0f;
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 
@@ -107,6 +113,7 @@ PhysicsWorld::PhysicsWorld(World& engine)
     // Static colliders do not move unless we move them, and then we update them ourselves.
     dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getSolverInfo().m_numIterations = kSolverIterations;
+    broadphase_->setVelocityPrediction(kBroadphasePrediction);
 }
 
 PhysicsWorld::~PhysicsWorld() {
