@@ -483,8 +483,13 @@ void PhysicsWorld::WakeAround(const btCollisionObject& object) {
     const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (!proxy)
         return;
+    // The broadphase's tree boxes run ahead of moving proxies; the bodies woken are those
+    // whose own bounds reach into the margin.
     struct Waker : btBroadphaseAabbCallback {
+        btVector3 low, high;
         bool process(const btBroadphaseProxy* p) override {
+            if (!TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, low, high))
+                return true;
             const auto* other = static_cast<const btCollisionObject*>(p->m_clientObject);
             if (BodyEntry* body = BodyOf(other); body && !body->body->isStaticOrKinematicObject())
                 body->body->activate();
@@ -492,7 +497,9 @@ void PhysicsWorld::WakeAround(const btCollisionObject& object) {
         }
     } waker;
     const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
-    broadphase_->aabbTest(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin, waker);
+    waker.low = proxy->m_aabbMin - margin;
+    waker.high = proxy->m_aabbMax + margin;
+    broadphase_->aabbTest(waker.low, waker.high, waker);
 }
 
 void PhysicsWorld::SetLayerRule(int layer, LayerRule rule) {

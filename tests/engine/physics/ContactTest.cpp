@@ -330,6 +330,36 @@ TEST(ContactReportTest, RemovingTheGroundWakesWhatSleepsOnIt) {
     EXPECT_EQ(0, log.Count("collision exit")) << "a collider that leaves sends no exit";
 }
 
+// Slides up and down by a hair every step, as a lift or a door moved by game code.
+class Shaker : public Component {
+public:
+    static constexpr const char* TypeName = "Shaker";
+    void FixedUpdate() override {
+        up_ = !up_;
+        GetTransform().SetPosition(GetTransform().Position() + Vector3{0, up_ ? 0.01f : -0.01f, 0});
+    }
+
+private:
+    bool up_ = false;
+};
+
+TEST(ContactReportTest, AMovingStaticColliderKeepsAwakeOnlyWhatItComesNear) {
+    // A static collider that moves wakes the bodies within 5 cm of it (and restarts their
+    // count towards sleep) every step, whichever side they are on; one 20 cm away, on either
+    // side, settles and sleeps as if the collider stood still.
+    for (const float side : {1.0f, -1.0f}) {
+        for (const float gap : {0.03f, 0.2f}) {
+            SCOPED_TRACE("side " + std::to_string(side) + ", gap " + std::to_string(gap));
+            PhysicsStage stage;
+            stage.Ground();
+            Rigidbody& crate = stage.Crate("crate", {0, 0.5f, 0}, true);
+            stage.Box("wall", {side * (1.0f + gap), 1.5f, 0}, {1, 3, 1}).Owner().AddComponent<Shaker>();
+            stage.Steps(300);
+            EXPECT_EQ(gap > 0.1f, crate.IsSleeping());
+        }
+    }
+}
+
 TEST(ContactReportTest, ChildCollidersReportToTheBodyAndTriggersAlsoToThemselves) {
     PhysicsStage stage;
     auto& groundLog = stage.Ground().AddComponent<Recorder>();
