@@ -345,6 +345,10 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     const bool playing = window && tryWindow;
+    // A player at the window sees the first frame before the work it does not need: the
+    // sound device and the checks of the other scene files follow it. Every other run (the
+    // headless ones, the scenarios' frames, the arena) readies everything first, as before.
+    const bool showFirst = playing && options.bench != "arena";
     const std::uint64_t windowTicks = engine::FrameProfiler::Ticks(); // the start-up's parts, for the profile
     engine::SettingsStore::Settings storeSettings{dataDir / "settings.json", &world.Log()};
     // Saved once a frame (ProfileSaver), however many changes the frame made.
@@ -361,6 +365,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     moduleSettings.recordServices =
         options.replay.empty() ? !options.script.empty() || demo : replayRecordsServices;
     moduleSettings.audible = playing;
+    moduleSettings.showFirst = showFirst;
     if (!options.platform.empty())
         engine::ParsePlatformKind(options.platform, moduleSettings.platform);
     // Taken before the modules load the profile, as the device held it.
@@ -392,8 +397,14 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     for (const auto& [index, path] : options.sceneFiles)
         if (!modules.scenes->OverrideFile(index, path, error))
             return bad("--scene-file " + std::to_string(index) + "=" + path + ": " + error);
-    if (!modules.scenes->ValidateAll(error))
+    std::vector<StartupTask>& later = modules.later;
+    auto checkScenes = [&modules](std::string& problem) {
+        return modules.scenes->ValidateAll(problem);
+    };
+    if (!showFirst && !checkScenes(error))
         return bad(error);
+    if (showFirst)
+        later.push_back({"scene checks", checkScenes});
     if (!modules.scenes->Entry(options.scene))
         return bad("--scene " + std::to_string(options.scene) +
                    ": no scene with that build index (the build has 0.." +
@@ -448,17 +459,58 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         GameManager::Instance()->SessionStatus = 1;
     }
     const auto loadStart = std::chrono::steady_clock::now();
-    if (!modules.scenes->LoadNow(options.scene, error))
-        return bad(error);
+    if (!modules.scenes->LoadNow(options.scene, error)) {
+        // With the checks left for later, they still name every fault of every file at once.
+        std::string all;
+        return bad(showFirst && !checkScenes(all) ? all : error);
+    }
     const double loadMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
     world.SetProfiler(profiler.get());
+
+    // What the first frame did not need, in order, once it is shown (or as the run ends, if
+    // it ends before one is): a fault found then ends the run as it would have before it.
+    std::uint64_t shownTicks = 0, readiedTicks = 0;
+    std::vector<std::pair<std::string, std::uint64_t>> readied; // task, ticks it took
+    std::string laterError;
+    bool laterFailed = false;
+    auto runLater = [&] {
+        for (StartupTask& task : later) {
+            const std::uint64_t taskStart = engine::FrameProfiler::Ticks();
+            laterFailed = !task.run(laterError);
+            readied.emplace_back(task.name, engine::FrameProfiler::Ticks() - taskStart);
+            if (laterFailed) {
+                if (laterError.empty())
+                    laterError = "start-up: " + task.name + " failed";
+                return false;
+            }
+        }
+        later.clear();
+        return true;
+    };
+    auto afterFirstFrame = [&] {
+        shownTicks = engine::FrameProfiler::Ticks();
+        const bool ready = runLater();
+        readiedTicks = engine::FrameProfiler::Ticks();
+        if (profiler) {
+            out << "profile: the first frame was shown " << std::fixed << std::setprecision(1)
+                << profiler->Milliseconds(shownTicks - startTicks) << " ms after start; then readied from "
+                << profiler->Milliseconds(shownTicks - startTicks) << " to "
+                << profiler->Milliseconds(readiedTicks - startTicks) << " ms:";
+            for (std::size_t i = 0; i < readied.size(); ++i)
+                out << (i ? ", " : " ") << readied[i].first << " "
+                    << profiler->Milliseconds(readied[i].second);
+            out << "\n";
+            out.unsetf(std::ios::floatfield);
+        }
+        return ready;
+    };
 
     const FrameClock clock;
     std::int64_t played = 0;
     std::int64_t replayed = 0;
     if (playing)
-        played = PlayInWindow(world, *window, options.frames, recording);
+        played = PlayInWindow(world, *window, options.frames, recording, afterFirstFrame);
     else if (!options.replay.empty())
         replayed = replay.Play(world, modules.input, modules.quitRequested);
     else if (!script.commands.empty())
@@ -475,8 +527,14 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         clock.Report(playing ? played : runner.Result().frames, where, out);
     }
 
+    if (!laterFailed && !later.empty())
+        runLater();
     // What the last frame changed is on the device before the report says what was played.
     store.CommitPending();
+    if (laterFailed) {
+        world.SetProfiler(nullptr);
+        return bad(laterError);
+    }
     world.SetProfiler(nullptr);
     bool profileWritten = true;
     if (profiler) {

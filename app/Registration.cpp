@@ -171,9 +171,12 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     // scene loading, physics, navigation, animation, particles, then drawing.
     AddInput(world, settings, modules);
     WireUi(Add(world, modules, std::make_unique<engine::UiSystem>()), modules);
+    // Opening a sound device can take a tenth of a second (the platform tries its drivers in
+    // turn); a window shows its first frame silent and the device follows.
+    const bool soundNow = settings.audible && !settings.showFirst;
     auto& audio = Add(world, modules,
                       std::make_unique<engine::AudioSystem>(
-                          settings.audible ? engine::MixerAudioBackend::Open(world.Log()) : nullptr));
+                          soundNow ? engine::MixerAudioBackend::Open(world.Log()) : nullptr));
     auto& assets = Add(world, modules, std::make_unique<engine::AssetLibrary>());
     // Before the scene manager, so what a frame changed is saved before a scene load.
     Add(world, modules, std::make_unique<ProfileSaver>());
@@ -228,8 +231,14 @@ bool RegisterModules(engine::World& world, const ModuleSettings& settings, Modul
     RegisterFrontendTypes(world);
     if (!LoadContent(assets, settings.contentDir, error))
         return false;
-    if (settings.audible)
+    if (soundNow)
         audio.PrepareClips(assets); // synthesized now, so no first play waits
+    if (settings.audible && !soundNow)
+        modules.later.push_back({"sounds", [&world, &audio, &assets](std::string&) {
+                                     audio.UseBackend(engine::MixerAudioBackend::Open(world.Log()));
+                                     audio.PrepareClips(assets);
+                                     return true;
+                                 }});
 
     // The game's process-wide state and its boundary to the services.
     Preferences::UseStore(settings.store);

@@ -26,7 +26,16 @@ struct ModuleSettings {
     std::filesystem::path dataDir;          // logs of the local service backends
     bool recordServices = false;            // services record their calls for the report
     bool audible = false;                   // sound on the machine's output (windowed play)
+    // Leave what the first frame does not need (the sound device and its clips) to
+    // Modules::later, for after that frame is shown.
+    bool showFirst = false;
     engine::PlatformKind platform = engine::HostPlatform();
+};
+
+// Start-up work left for after the first frame is shown.
+struct StartupTask {
+    std::string name;                            // what it readies, for the profile ("sounds")
+    std::function<bool(std::string& error)> run; // false with `error` naming the file and field
 };
 
 // What the modules give back: the systems the app talks to.
@@ -36,6 +45,7 @@ struct Modules {
     std::function<bool()> quitRequested; // the game asked to quit
     std::vector<const engine::ReportSource*> reportSources;
     std::vector<std::shared_ptr<void>> owned; // backends that are not systems of the world
+    std::vector<StartupTask> later;           // with ModuleSettings::showFirst, in order
 };
 
 // The one place that registers every module's types and singletons, adds the engine's

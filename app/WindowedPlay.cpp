@@ -48,9 +48,10 @@ std::unique_ptr<engine::Window> OpenGameWindow(engine::World& world, WindowUse u
 }
 
 std::int64_t PlayInWindow(engine::World& world, engine::Window& window, std::int64_t frames,
-                          SessionRecorder* recorder) {
+                          SessionRecorder* recorder, std::function<bool()> afterFirstFrame) {
     GamepadMapping pad(world);
     engine::WindowedRun run;
+    run.afterFirstFrame = std::move(afterFirstFrame);
     run.maxFrameSeconds = 0.1f;
     run.maxFrames = frames;
     run.beforeFrame = [&pad, &window, recorder] {

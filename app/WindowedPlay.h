@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -29,9 +30,10 @@ std::unique_ptr<engine::Window> OpenGameWindow(engine::World& world, WindowUse u
 // Plays `world` in real time in `window` until it closes, the game quits or `frames` have
 // run (-1: no limit): each frame takes the events and the game controller, then runs with
 // the real frame time (at most 0.1 s). With `recorder`, every input and frame time is kept
-// in it. Returns the frames played.
+// in it. `afterFirstFrame` runs once the first frame is shown (start-up work it did not
+// need); false ends the play there. Returns the frames played.
 std::int64_t PlayInWindow(engine::World& world, engine::Window& window, std::int64_t frames,
-                          SessionRecorder* recorder = nullptr);
+                          SessionRecorder* recorder = nullptr, std::function<bool()> afterFirstFrame = {});
 
 // Saves the last frame `world` drew as a PNG. "" when saved; else why not: with `skipped`
 // set when nothing draws here (no display), else the file cannot be written.

@@ -19,6 +19,20 @@ AudioSystem::~AudioSystem() {
         backend_->Stop(v.id);
 }
 
+void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
+    for (const Voice& v : voices_)
+        backend_->Stop(v.id);
+    backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    if (paused_)
+        backend_->SetListenerPaused(true);
+    for (const Voice& v : voices_)
+        if (const AudioClip* clip = v.clip.Get()) {
+            backend_->Start(v.id, *clip, VolumeOf(v), LoopOf(v));
+            if (v.paused)
+                backend_->SetPaused(v.id, true);
+        }
+}
+
 void AudioSystem::SetPaused(bool paused) {
     if (paused_ == paused)
         return;

@@ -37,6 +37,11 @@ public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr);
     ~AudioSystem() override;
 
+    // Plays through `backend` from now on (null: the silent one), for a sound device opened
+    // after the game started: every voice playing moves to it, from its clip's start, held
+    // as it was. The clock the game sees does not change.
+    void UseBackend(std::unique_ptr<AudioBackend> backend);
+
     // The listener pause: while set, no sound advances or is heard. Survives scene loads.
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }

@@ -591,6 +591,10 @@ void Window::WaitForEvents(int milliseconds) {
     state_->lastPresent = SDL_GetPerformanceCounter();
 }
 
+void Window::RestartFrameClock() {
+    state_->lastPresent = SDL_GetPerformanceCounter();
+}
+
 bool Window::CloseRequested() const {
     return state_->closeRequested;
 }

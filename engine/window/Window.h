@@ -40,6 +40,8 @@ public:
     void Present();
     // Sleeps until a platform event arrives or `milliseconds` pass (idling while paused).
     void WaitForEvents(int milliseconds);
+    // The time from the last Present until now is not a frame's (work between frames).
+    void RestartFrameClock();
 
     // The window was closed or the system asked the application to end.
     bool CloseRequested() const;

@@ -37,6 +37,12 @@ std::int64_t RunWindowed(World& world, Window& window, const WindowedRun& run) {
         ++frames;
         if (run.afterFrame)
             run.afterFrame();
+        if (frames == 1 && run.afterFirstFrame) {
+            if (!run.afterFirstFrame())
+                break;
+            window.RestartFrameClock();
+            last = Clock::now();
+        }
     }
     return frames;
 }

@@ -15,7 +15,10 @@ struct WindowedRun {
     std::function<void(float seconds)> frameTime; // the frame time World::Frame is about to get
     std::function<void()> afterFrame;             // after the frame is shown (screenshots, reports)
     std::function<bool()> quitRequested;          // ends the loop besides closing and Platform::Quit
-    std::int64_t maxFrames = -1;                  // stop after this many frames; -1: no limit
+    // Once, after the first frame is shown and before the next events: start-up work that
+    // frame did not need. Its time is not a frame's; false ends the loop there.
+    std::function<bool()> afterFirstFrame;
+    std::int64_t maxFrames = -1; // stop after this many frames; -1: no limit
 };
 
 // Plays the world in real time until the window closes, the game quits or a hook says so:
