@@ -79,7 +79,10 @@ void TurretsAI::SetSpinning(engine::GameObject& head, bool spinning) {
 void TurretsAI::Update() {
     if (!tarPos)
         return;
-    tarPos = LevelManager::Instance()->PlayerMain;
+    // Taken again only when the player's form changed, not copied every frame.
+    const engine::Ref<engine::GameObject>& player = LevelManager::Instance()->PlayerMain;
+    if (tarPos != player)
+        tarPos = player;
     const engine::Vector3 target = tarPos->GetTransform().Position();
     dis = target - GetTransform().Position();
     range = dis.SqrMagnitude();
