@@ -79,6 +79,27 @@ TEST(TurretsAITest, TheHeadFacesThePlayerAndTheMissileLeavesTheMuzzleTurnedTheSa
     EXPECT_TRUE(player_test::Near(rocket->GetTransform().Forward(), {1, 0, 0}, 1e-4f));
 }
 
+// The transformation swaps the player's form: the turret aims at the new one from the next
+// frame; with no form left it stops for good.
+TEST(TurretsAITest, FollowsThePlayersFormAcrossTheTransformationAndStopsWithoutOne) {
+    TurretStage s;
+    s.Player({10, 2, 0});
+    TurretsAI& turret = s.Turret();
+    s.Frames(1);
+    engine::GameObject& robot = s.world.CreateObject("Robot");
+    robot.GetTransform().SetPosition({0, 2, -10});
+    s.driver->PlayerMain = &robot;
+    s.Frames(1);
+    EXPECT_EQ(turret.tarPos.Get(), &robot);
+    EXPECT_TRUE(player_test::Near(s.head->GetTransform().Forward(), {0, 0, -1}, 1e-4f));
+    s.driver->PlayerMain = nullptr;
+    s.Frames(1);
+    EXPECT_EQ(turret.tarPos.Get(), nullptr);
+    s.driver->PlayerMain = &robot;
+    s.Seconds(2);
+    EXPECT_EQ(turret.tarPos.Get(), nullptr) << "an absent target is not taken up again";
+}
+
 TEST(TurretsAITest, WithoutATargetItNeverAimsOrFires) {
     TurretStage s;
     s.Player({0, 0, 5});
