@@ -55,24 +55,27 @@ bool Patrol::IsPlayerHitbox(const engine::Collider& collider) {
 
 void Patrol::Awake() {
     // Set-up faults are named when the soldier's level is shown; the soldier still plays
-    // with what is left.
-    const std::string who = "Patrol on '" + Owner().Name() + "'";
+    // with what is left. The name is put together only for a fault: a level of hundreds of
+    // soldiers builds none.
+    auto who = [this] {
+        return "Patrol on '" + Owner().Name() + "'";
+    };
     std::vector<engine::Ref<engine::GameObject>> kept;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (points[i])
             kept.push_back(points[i]);
         else
-            GetWorld().Log().Error(who + ": points[" + std::to_string(i) +
+            GetWorld().Log().Error(who() + ": points[" + std::to_string(i) +
                                    "] names no object (missing or removed); the patrol skips it");
     }
     points = std::move(kept);
     if (health < 0) {
-        GetWorld().Log().Error(who + ": health must be 0 or more, got " + std::to_string(health) +
+        GetWorld().Log().Error(who() + ": health must be 0 or more, got " + std::to_string(health) +
                                "; it starts at " + std::to_string(DefaultHealth));
         health = DefaultHealth;
     }
     if (!points.empty() && (destPoint < 0 || destPoint >= static_cast<int>(points.size()))) {
-        GetWorld().Log().Error(who + ": destPoint " + std::to_string(destPoint) +
+        GetWorld().Log().Error(who() + ": destPoint " + std::to_string(destPoint) +
                                " is not a waypoint index; it starts at 0");
         destPoint = 0;
     }

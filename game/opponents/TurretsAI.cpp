@@ -42,21 +42,24 @@ void TurretsAI::Awake() {
     pool_ = engine::TemplatePool::Of(GetWorld());
     // Set-up faults are named once, when the turret's level is shown; the turret then stays
     // harmless but can still be destroyed and counted, so the level can be finished.
-    const std::string who = "TurretsAI on '" + Owner().Name() + "'";
+    auto who = [this] {
+        return "TurretsAI on '" + Owner().Name() + "'";
+    };
     if (!Head())
         GetWorld().Log().Error(
-            who + ": has no head (the first child of its first child); it neither aims nor fires");
+            who() + ": has no head (the first child of its first child); it neither aims nor fires");
     if (!(health >= 0.0f) || !std::isfinite(health)) {
-        GetWorld().Log().Error(who + ": health must be 0 or more, got " + std::to_string(health) +
+        GetWorld().Log().Error(who() + ": health must be 0 or more, got " + std::to_string(health) +
                                "; it starts at " + std::to_string(DefaultHealth));
         health = DefaultHealth;
     }
     if (!missile || !missileSP)
-        GetWorld().Log().Error(who + ": needs a missile template and a muzzle (missileSP); it does not fire");
+        GetWorld().Log().Error(who() +
+                               ": needs a missile template and a muzzle (missileSP); it does not fire");
     if (!explosion)
-        GetWorld().Log().Warning(who + ": has no explosion template; its destruction shows none");
+        GetWorld().Log().Warning(who() + ": has no explosion template; its destruction shows none");
     if (!(delayTime > 0.0f))
-        GetWorld().Log().Warning(who + ": delayTime " + std::to_string(delayTime) +
+        GetWorld().Log().Warning(who() + ": delayTime " + std::to_string(delayTime) +
                                  " re-arms the gun every frame");
 }
 
