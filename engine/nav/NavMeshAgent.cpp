@@ -73,6 +73,7 @@ void NavMeshAgent::Describe(TypeBuilder<NavMeshAgent>& type) {
         .ReadOnly("velocity", &NavMeshAgent::Velocity)
         .ReadOnly("destination", &NavMeshAgent::Destination)
         .ReadOnly("isOnNavMesh", &NavMeshAgent::IsOnNavMesh)
+        .ReadOnly("isFar", &NavMeshAgent::IsFar)
         .Operation("SetDestination", &NavMeshAgent::SetDestination)
         .Operation("Warp", &NavMeshAgent::Warp)
         .Operation("ResetPath", &NavMeshAgent::ResetPath);
@@ -129,6 +130,12 @@ bool NavMeshAgent::IsOnNavMesh() const {
         return false;
     const dtCrowdAgent* agent = surface_->Data()->crowd->getAgent(index_);
     return agent && agent->active && agent->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+bool NavMeshAgent::IsFar() const {
+    if (!surface_ || index_ < 0)
+        return false;
+    return surface_->Data()->paces[static_cast<std::size_t>(index_)].far;
 }
 
 bool NavMeshAgent::Snap(Vector3 point, nav_detail::NavSnap& out) const {
@@ -188,6 +195,8 @@ bool NavMeshAgent::TryAttach() {
 }
 
 bool NavMeshAgent::Place(const nav_detail::NavSnap& snap, bool keepPath) {
+    // Moved within its mesh it keeps its place on the border of the player's neighbourhood.
+    const bool far = surface_ == snap.surface && IsFar();
     if (surface_)
         surface_->RemoveAgent(index_);
     Detach();
@@ -201,6 +210,7 @@ bool NavMeshAgent::Place(const nav_detail::NavSnap& snap, bool keepPath) {
     }
     surface_ = snap.surface;
     index_ = index;
+    surface_->Data()->paces[static_cast<std::size_t>(index)].far = far;
     body_ = Owner().GetComponent<Rigidbody>();
     tried_ = false;
     warnedOffMesh_ = false;
@@ -512,6 +522,21 @@ void NavMeshAgent::AfterCrowdUpdate(float dt) {
         }
     }
     const Vector3 position = FromDt(agent->npos);
+    if (Finite(position))
+        WritePose(position, dt);
+}
+
+void NavMeshAgent::AfterSatOut(float ahead, float dt) {
+    const dtCrowdAgent* agent = surface_->Data()->crowd->getAgent(index_);
+    // As the crowd would have moved it: its velocity turned towards the wanted one within
+    // its acceleration, then carried `ahead`; the next update takes it on from the crowd's
+    // own position, a few thousandths of a unit from this.
+    const Vector3 velocity = FromDt(agent->vel);
+    Vector3 change = FromDt(agent->nvel) - velocity;
+    const float most = current_.acceleration * ahead;
+    if (change.SqrMagnitude() > most * most)
+        change = change * (most / change.Magnitude());
+    const Vector3 position = FromDt(agent->npos) + (velocity + change) * ahead;
     if (Finite(position))
         WritePose(position, dt);
 }

@@ -67,6 +67,9 @@ public:
     // Drops the path; the agent brakes to a stop.
     void ResetPath();
     bool IsOnNavMesh() const;
+    // Far from every focus of the navigation (NavigationSystem::Focus) beyond its surface's
+    // detailDistance: the crowd gives it the cheaper update. False off the mesh.
+    bool IsFar() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -78,6 +81,9 @@ public:
     void Detach(); // leaves the crowd (the surface's crowd went away or grew)
     void BeforeCrowdUpdate();
     void AfterCrowdUpdate(float dt);
+    // After a crowd update the agent sat out (far from the player): the object goes on
+    // `ahead` seconds along its velocity from where the crowd last put it.
+    void AfterSatOut(float ahead, float dt);
     NavMeshSurface* Surface() const { return surface_; }
     // The checked values of the fields as the crowd takes them.
     const nav_detail::NavAgentParams& CrowdParams() const { return current_; }

@@ -88,6 +88,7 @@ void NavMeshSurface::Describe(TypeBuilder<NavMeshSurface>& type) {
         .Field("volumeCenter", &NavMeshSurface::volumeCenter)
         .Field("volumeSize", &NavMeshSurface::volumeSize)
         .Field("maxAgents", &NavMeshSurface::maxAgents)
+        .Field("detailDistance", &NavMeshSurface::detailDistance)
         .Operation("BuildNavMesh", &NavMeshSurface::BuildNavMesh)
         .Operation("RemoveData", &NavMeshSurface::RemoveData);
 }
@@ -238,6 +239,7 @@ bool NavMeshSurface::MakeCrowd(int capacity) {
     data.crowd->setObstacleAvoidanceParams(0, &avoidance);
     data.capacity = capacity;
     data.agents.assign(static_cast<std::size_t>(capacity), nullptr);
+    data.paces.assign(static_cast<std::size_t>(capacity), nav_detail::AgentPace{});
     return true;
 }
 
@@ -273,6 +275,7 @@ int NavMeshSurface::AddAgent(NavMeshAgent& agent, Vector3 position) {
             return -1;
     }
     data_->agents[static_cast<std::size_t>(index)] = &agent;
+    data_->paces[static_cast<std::size_t>(index)] = {};
     return index;
 }
 
@@ -318,27 +321,85 @@ bool NavMeshSurface::SamplePosition(Vector3 position, float range, Vector3& onMe
     return true;
 }
 
+float NavMeshSurface::DetailDistance() {
+    if (std::isfinite(detailDistance) && detailDistance >= 0.0f)
+        return detailDistance;
+    if (!warnedDetail_) {
+        warnedDetail_ = true;
+        GetWorld().Log().Error(Who() + ": detailDistance = " + std::to_string(detailDistance) +
+                               " refused: it must be 0 or more; every agent gets the full crowd update");
+    }
+    return 0.0f;
+}
+
 void NavMeshSurface::UpdateCrowd(float dt) {
     if (!data_ || !data_->crowd)
         return;
     ++frames_;
     for (std::size_t i = 0; i < data_->agents.size(); ++i) {
-        NavMeshAgent* agent = data_->agents[i];
-        if (!agent)
-            continue;
-        agent->BeforeCrowdUpdate();
+        if (NavMeshAgent* agent = data_->agents[i])
+            agent->BeforeCrowdUpdate();
         // The agent may have left (or moved to another slot) on the way.
         if (!data_ || !data_->crowd)
             return;
-        if (data_->agents[i]) {
-            nav_detail::Budget(*data_->crowd->getEditableAgent(static_cast<int>(i)), static_cast<int>(i),
-                               frames_, data_->agents[i]->obstacleAvoidance, data_->maxAgentRadius);
-        }
     }
-    data_->crowd->update(dt, nullptr);
-    for (std::size_t i = 0; i < data_->agents.size(); ++i)
-        if (NavMeshAgent* agent = data_->agents[i])
+    // Who sits this update out is settled once nobody joins any more: the crowd gives a new
+    // agent the first slot it finds out of the update.
+    const float detail = DetailDistance();
+    const std::vector<Vector3>* focus = system_ && detail > 0.0f ? &system_->Focus() : nullptr;
+    if (focus && focus->empty())
+        focus = nullptr; // nothing to be near: everyone near
+    const bool farFrame = frames_ % nav_detail::FarEvery == 0;
+    dtCrowd& crowd = *data_->crowd;
+    for (std::size_t i = 0; i < data_->agents.size(); ++i) {
+        const NavMeshAgent* agent = data_->agents[i];
+        if (!agent)
+            continue;
+        const int index = static_cast<int>(i);
+        dtCrowdAgent& crowdAgent = *crowd.getEditableAgent(index);
+        nav_detail::AgentPace& pace = data_->paces[i];
+        pace.far = focus && nav_detail::IsFar(crowdAgent.npos, *focus, detail, pace.far);
+        // A far agent waiting for its path still takes every update: the crowd hands a found
+        // path only to an agent in its update, and forgets it after a few.
+        pace.sitOut = pace.far && !farFrame && pace.waited + 1 < nav_detail::FarEvery && crowdAgent.active &&
+                      crowdAgent.state == DT_CROWDAGENT_STATE_WALKING &&
+                      (crowdAgent.targetState == DT_CROWDAGENT_TARGET_NONE ||
+                       crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID ||
+                       crowdAgent.targetState == DT_CROWDAGENT_TARGET_VELOCITY);
+        if (pace.sitOut) {
+            crowdAgent.active = false;
+            ++pace.waited;
+            continue;
+        }
+        nav_detail::Budget(crowdAgent, index, frames_, agent->obstacleAvoidance, data_->maxAgentRadius,
+                           pace.far);
+        pace.scale = static_cast<float>(pace.waited + 1);
+        pace.waited = 0;
+        if (pace.scale > 1.0f)
+            nav_detail::Quicken(crowdAgent, pace.scale, agent->CrowdParams());
+    }
+    crowd.update(dt, nullptr);
+    for (std::size_t i = 0; i < data_->agents.size(); ++i) {
+        if (!data_->agents[i])
+            continue;
+        dtCrowdAgent& crowdAgent = *crowd.getEditableAgent(static_cast<int>(i));
+        nav_detail::AgentPace& pace = data_->paces[i];
+        if (pace.sitOut)
+            crowdAgent.active = true;
+        else if (pace.scale > 1.0f)
+            nav_detail::Settle(crowdAgent, pace.scale, data_->agents[i]->CrowdParams());
+        pace.scale = 1.0f;
+    }
+    for (std::size_t i = 0; i < data_->agents.size(); ++i) {
+        NavMeshAgent* agent = data_->agents[i];
+        if (!agent)
+            continue;
+        const nav_detail::AgentPace& pace = data_->paces[i];
+        if (pace.sitOut)
+            agent->AfterSatOut(static_cast<float>(pace.waited) * dt, dt);
+        else
             agent->AfterCrowdUpdate(dt);
+    }
 }
 
 } // namespace engine

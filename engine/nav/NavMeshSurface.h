@@ -37,6 +37,10 @@ public:
     Vector3 volumeCenter;     // from the object's position (world axes)
     Vector3 volumeSize;       // the box built in; zero on any axis builds everything
     int maxAgents = 128;      // the crowd's first capacity, 1..4096; it grows when full
+    // Agents farther than this from every focus of the navigation (the player, the main
+    // camera: NavigationSystem::Focus) take the crowd's cheaper update, at half rate without
+    // avoidance; nearer ones the full update. >= 0; 0 gives every agent the full update.
+    float detailDistance = 40.0f;
 
     NavMeshSurface();
     ~NavMeshSurface() override;
@@ -75,6 +79,7 @@ private:
     bool GrowCrowd();
     void DetachAgents();
     std::string Who() const;
+    float DetailDistance();
 
     std::unique_ptr<nav_detail::NavMeshData> data_;
     NavigationSystem* system_ = nullptr;
@@ -82,6 +87,7 @@ private:
     int polygons_ = 0;
     long frames_ = 0; // crowd updates so far
     double buildMs_ = 0.0;
+    bool warnedDetail_ = false;
 };
 
 } // namespace engine

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/core/Vector3.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
+class GameObject;
 class NavMeshAgent;
 class NavMeshSurface;
 class World;
@@ -31,6 +35,14 @@ public:
     int Generation() const { return generation_; }
     void SurfacesChanged() { ++generation_; }
 
+    // Where the player is: the world positions of the active objects tagged "Player" or
+    // "MainCamera", taken at this frame's update. Agents far from all of them get the
+    // crowd's cheaper update (NavMeshSurface::detailDistance); with none, every agent gets
+    // the full one.
+    const std::vector<Vector3>& Focus() const { return focus_; }
+    static constexpr const char* PlayerTag = "Player";
+    static constexpr const char* CameraTag = "MainCamera";
+
     // For the navigation components.
     void Add(NavMeshSurface& surface);
     void Remove(NavMeshSurface& surface);
@@ -38,9 +50,16 @@ public:
     void Remove(NavMeshAgent& agent);
 
 private:
+    void UpdateFocus(World& world);
+    void FindFocus(const GameObject& object);
+
     std::vector<NavMeshSurface*> surfaces_;
     std::vector<NavMeshAgent*> agents_; // enabled agents, in a crowd or not
     int generation_ = 0;
+    std::vector<Ref<GameObject>> focusObjects_; // found by the last search
+    std::vector<Vector3> focus_;                // their positions this frame
+    std::uint64_t focusVersion_ = 0;            // the world's hierarchy at the last search
+    int focusAge_ = -1;                         // frames since the last search; -1 before the first
 };
 
 } // namespace engine

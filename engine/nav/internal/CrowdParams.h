@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/core/Vector3.h"
 #include "engine/nav/internal/NavAgentParams.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
+#include <vector>
 
 namespace engine {
 class NavMeshSurface;
@@ -39,18 +41,68 @@ inline unsigned char CrowdFlags(const dtCrowdAgent& agent, int index, long frame
     return flags;
 }
 
+// Agents far from the player (beyond the surface's detailDistance from every focus) take a
+// cheaper crowd update: one crowd update every FarEvery frames standing for all of them, no
+// avoidance or keeping apart (a collision still pushes them aside), no path straightening or
+// corridor mending, neighbours looked for only as far as one could touch them. Near agents
+// get exactly the full update.
+constexpr int FarEvery = 2;
+// An agent turns near within the detail distance and far again only beyond it by this much,
+// so one walking along the border does not switch back and forth.
+constexpr float DetailMargin = 4.0f; // units
+
+// Whether the agent at `position` counts as far from every point of `focus` this frame,
+// given whether it was far before.
+inline bool IsFar(const float* position, const std::vector<Vector3>& focus, float detail, bool wasFar) {
+    const float limit = wasFar ? detail : detail + DetailMargin;
+    for (const Vector3& point : focus) {
+        const float d[3] = {point.x - position[0], point.y - position[1], point.z - position[2]};
+        if (dtVlenSqr(d) < limit * limit)
+            return false;
+    }
+    return true;
+}
+
 // Sets this frame's steering and neighbour range of the agent at `index`. One standing with
 // nowhere to go plans no way round others (they steer round it) and looks only as far as an
 // agent that could touch it (`maxRadius`: the crowd's largest), so a push still moves it.
-inline void Budget(dtCrowdAgent& agent, int index, long frame, bool avoidOthers, float maxRadius) {
+inline void Budget(dtCrowdAgent& agent, int index, long frame, bool avoidOthers, float maxRadius, bool far) {
     const bool standing = agent.targetState == DT_CROWDAGENT_TARGET_NONE &&
                           dtVlenSqr(agent.vel) < StandingSpeed * StandingSpeed;
-    const float range = standing ? agent.params.radius + maxRadius : agent.params.radius * QueryRadii;
+    const float range = standing || far ? agent.params.radius + maxRadius : agent.params.radius * QueryRadii;
     // Setting off again: its walls are gathered anew over the wider range.
     if (range > agent.params.collisionQueryRange)
         agent.boundary.reset();
     agent.params.collisionQueryRange = range;
-    agent.params.updateFlags = standing ? 0 : CrowdFlags(agent, index, frame, avoidOthers);
+    if (standing)
+        agent.params.updateFlags = 0;
+    else if (far)
+        agent.params.updateFlags = DT_CROWD_ANTICIPATE_TURNS;
+    else
+        agent.params.updateFlags = CrowdFlags(agent, index, frame, avoidOthers);
+}
+
+// One crowd update of dt standing for `scale` frames: the agent moves as it would over
+// scale * dt, so its speed limit is scaled and its acceleration limit by the square (the
+// crowd integrates velocity and position over dt). Velocities are kept in units/s between
+// updates; Quicken before the update, Settle after it.
+inline void Quicken(dtCrowdAgent& agent, float scale, const NavAgentParams& p) {
+    agent.params.maxSpeed = p.speed * scale;
+    agent.params.maxAcceleration = p.acceleration * scale * scale;
+    dtVscale(agent.vel, agent.vel, scale);
+    if (agent.targetState == DT_CROWDAGENT_TARGET_VELOCITY) // the wanted velocity
+        dtVscale(agent.targetPos, agent.targetPos, scale);
+}
+
+inline void Settle(dtCrowdAgent& agent, float scale, const NavAgentParams& p) {
+    agent.params.maxSpeed = p.speed;
+    agent.params.maxAcceleration = p.acceleration;
+    const float back = 1.0f / scale;
+    dtVscale(agent.vel, agent.vel, back);
+    dtVscale(agent.nvel, agent.nvel, back);
+    dtVscale(agent.dvel, agent.dvel, back);
+    if (agent.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
+        dtVscale(agent.targetPos, agent.targetPos, back);
 }
 
 inline dtCrowdAgentParams ToCrowdParams(const NavAgentParams& p, void* user) {

@@ -10,6 +10,14 @@ class NavMeshAgent;
 
 namespace engine::nav_detail {
 
+// How the crowd updates the agent in one of its slots (see CrowdParams.h).
+struct AgentPace {
+    bool far = false;    // beyond the surface's detail distance from every focus
+    int waited = 0;      // crowd updates it sat out since its last one
+    bool sitOut = false; // out of this frame's crowd update
+    float scale = 1.0f;  // this update stands for this many frames
+};
+
 // One built surface: the Detour mesh, a query for snapping points to it, and the crowd
 // that moves the agents on it. Freed together when the surface goes.
 struct NavMeshData {
@@ -20,6 +28,7 @@ struct NavMeshData {
     int capacity = 0;                  // agents the crowd holds before it must grow
     float maxAgentRadius = 0.0f;       // units, what the crowd was made for
     std::vector<NavMeshAgent*> agents; // by crowd index; null where free
+    std::vector<AgentPace> paces;      // by crowd index
 };
 
 } // namespace engine::nav_detail

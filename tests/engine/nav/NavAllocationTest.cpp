@@ -1,5 +1,6 @@
 #include "NavStage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -37,11 +38,15 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace engine::nav_test {
 namespace {
 
-TEST(NavigationAllocations, NoneInAFrameOnceAgentsAreUnderWay) {
-#ifndef NAV_COUNTS_ALLOCATIONS
-    GTEST_SKIP() << "the sanitizer's allocator is in the way";
-#endif
+// With `player`, one stands in a corner and the agents beyond 8 of it take the cheap update.
+void ExpectNoneOnceUnderWay(bool player) {
     NavStage stage;
+    if (player) {
+        GameObject& focus = stage.world.CreateObject("player");
+        focus.SetTag("Player");
+        focus.GetTransform().SetPosition({-12, 0, -12});
+        stage.surface.detailDistance = 8.0f;
+    }
     stage.Box("wall", {0, 1, 0}, {1, 2, 10});
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 40; ++i) {
@@ -75,6 +80,11 @@ TEST(NavigationAllocations, NoneInAFrameOnceAgentsAreUnderWay) {
         decide();
         stage.Frames(1);
     }
+    if (player) {
+        ASSERT_GT(
+            std::count_if(agents.begin(), agents.end(), [](const NavMeshAgent* a) { return a->IsFar(); }),
+            10);
+    }
     // The counter sees allocations at all.
     counting = true;
     auto probe = std::make_unique<int>(1);
@@ -87,7 +97,21 @@ TEST(NavigationAllocations, NoneInAFrameOnceAgentsAreUnderWay) {
         stage.navigation.OnAnimate(stage.world);
     }
     counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocations.exchange(0), 0) << (player ? "with far agents" : "all near");
+}
+
+TEST(NavigationAllocations, NoneInAFrameOnceAgentsAreUnderWay) {
+#ifndef NAV_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer's allocator is in the way";
+#endif
+    ExpectNoneOnceUnderWay(false);
+}
+
+TEST(NavigationAllocations, NoneWhenFarAgentsTakeTheCheapUpdate) {
+#ifndef NAV_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer's allocator is in the way";
+#endif
+    ExpectNoneOnceUnderWay(true);
 }
 
 } // namespace
