@@ -263,6 +263,10 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
         ResetPath();
         return false;
     }
+    // Asked again for the point it is already heading for (a chase decided in two physics
+    // steps of one frame): nothing to do.
+    if (hasPath_ && surface_ && target == asked_)
+        return true;
     if (!TryAttach()) {
         ResetPath();
         return false; // said once why
@@ -277,6 +281,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
         return false;
     }
     warnedDestination_ = false;
+    asked_ = target;
     destination_ = FromDt(snap.point);
     const bool had = hasPath_;
     hasPath_ = true;
@@ -399,11 +404,17 @@ float NavMeshAgent::Checked(float value, float fallback, const char* field, bool
 }
 
 void NavMeshAgent::ApplyParameters() {
-    nav_detail::NavAgentParams p;
-    p.speed = Checked(speed, 0.0f, "speed", false);
-    p.acceleration = Checked(acceleration, 0.0f, "acceleration", false);
-    p.radius = Checked(radius, 0.5f, "radius", true);
-    p.height = Checked(height, 2.0f, "height", true);
+    // The fields are checked again only when game code changed one.
+    const nav_detail::NavAgentParams fields{speed, acceleration, radius, height};
+    if (!fieldsKnown_ || !(fields == fields_)) {
+        checked_.speed = Checked(speed, 0.0f, "speed", false);
+        checked_.acceleration = Checked(acceleration, 0.0f, "acceleration", false);
+        checked_.radius = Checked(radius, 0.5f, "radius", true);
+        checked_.height = Checked(height, 2.0f, "height", true);
+        fields_ = fields;
+        fieldsKnown_ = true;
+    }
+    nav_detail::NavAgentParams p = checked_;
     if (autoBraking && surface_ && hasPath_ && !stopped_) {
         // Slow in time to stop at the stopping distance: v^2 = 2 a d.
         const float remaining = RemainingDistance();

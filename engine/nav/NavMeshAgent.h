@@ -114,6 +114,7 @@ private:
     int index_ = -1;      // in the surface's crowd
     Ref<Rigidbody> body_; // on the object, found when the agent joins a crowd
     Vector3 destination_;
+    Vector3 asked_;       // the point of the last SetDestination that found the mesh
     Vector3 requested_;   // the target of the last full path search
     Vector3 approachEnd_; // where the last straight stretch ends
     bool hasPath_ = false;
@@ -125,7 +126,10 @@ private:
     bool tried_ = false;
     int generation_ = 0; // of the world's surfaces, when it last looked
     float stoppedRemaining_ = 0.0f;
-    nav_detail::NavAgentParams current_; // as checked this frame
+    nav_detail::NavAgentParams fields_;  // the fields as last checked
+    nav_detail::NavAgentParams checked_; // their checked values
+    bool fieldsKnown_ = false;
+    nav_detail::NavAgentParams current_; // as checked this frame, with the braking limit
     nav_detail::NavAgentParams applied_; // as the crowd has them
     bool warnedNoSystem_ = false;
     bool warnedNoSurface_ = false;
