@@ -136,7 +136,7 @@ struct OpenGlBackend::State {
     ShaderDialect dialect = ShaderDialect::Desktop;
     std::string description;
 
-    std::unique_ptr<GlProgram> lit, shadow, sky, canvas, billboard;
+    std::unique_ptr<GlProgram> lit, shadow, sky, canvas, billboard, copy;
     std::unique_ptr<BillboardRenderer> billboards;
     std::unique_ptr<CanvasRenderer> canvasRenderer;
     std::unique_ptr<TextRenderer> text;
@@ -234,7 +234,7 @@ std::unique_ptr<OpenGlBackend> OpenGlBackend::Create(const OpenGlSettings& setti
     };
     if (!(state->lit = build(ShaderProgram::Lit)) || !(state->shadow = build(ShaderProgram::Shadow)) ||
         !(state->sky = build(ShaderProgram::Sky)) || !(state->canvas = build(ShaderProgram::Canvas)) ||
-        !(state->billboard = build(ShaderProgram::Billboard)))
+        !(state->billboard = build(ShaderProgram::Billboard)) || !(state->copy = build(ShaderProgram::Copy)))
         return nullptr;
     state->billboards = std::make_unique<BillboardRenderer>(*state->billboard);
     state->text = TextRenderer::Open(settings.fontFile, error);
@@ -762,10 +762,17 @@ void OpenGlBackend::Render(World& world, RenderSystem& render) {
     // Each canvas batch binds its texture; the pass sets blending, depth and culling around them.
     s.stats.stateChanges += canvasCalls + 6;
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame->Id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Onto the window, drawn rather than blitted (see the copy program); the canvas pass left
+    // blending, depth and culling off.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    s.copy->Use();
+    s.copy->Set("uFrame", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.frame->Texture());
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     s.drawn = true;
     s.EvictUnused();
 }

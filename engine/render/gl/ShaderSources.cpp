@@ -237,6 +237,20 @@ void main() {
 }
 )";
 
+// Each pixel of the window takes the frame's pixel under it, as a same-size nearest blit
+// would. Software renderers pay for a blit between their formats with a converter compiled
+// at the first use (tens of milliseconds before the first picture shows); a program of
+// ours is compiled with the others, and found in the driver's shader cache next time.
+const char* const CopyFragment = R"(
+uniform sampler2D uFrame;
+
+out vec4 fragColor;
+
+void main() {
+    fragColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 } // namespace
 
 const char* ToString(ShaderProgram program) {
@@ -251,6 +265,8 @@ const char* ToString(ShaderProgram program) {
         return "canvas";
     case ShaderProgram::Billboard:
         return "billboard";
+    case ShaderProgram::Copy:
+        return "copy";
     }
     return "unknown";
 }
@@ -278,6 +294,9 @@ std::string ShaderSource(ShaderProgram program, ShaderStage stage, ShaderDialect
         break;
     case ShaderProgram::Billboard:
         out += vertex ? BillboardVertex : BillboardFragment;
+        break;
+    case ShaderProgram::Copy:
+        out += vertex ? SkyVertex : CopyFragment;
         break;
     }
     return out;

@@ -13,11 +13,12 @@ enum class ShaderProgram {
     Sky,       // the sky gradient behind a camera's view
     Canvas,    // flat shapes and texts over the views
     Billboard, // soft round sprites facing the camera or stretched along their way, one instance each
+    Copy,      // the finished frame onto the window, pixel for pixel
 };
 
-inline constexpr std::array<ShaderProgram, 5> AllShaderPrograms{ShaderProgram::Lit, ShaderProgram::Shadow,
-                                                                ShaderProgram::Sky, ShaderProgram::Canvas,
-                                                                ShaderProgram::Billboard};
+inline constexpr std::array<ShaderProgram, 6> AllShaderPrograms{
+    ShaderProgram::Lit,    ShaderProgram::Shadow,    ShaderProgram::Sky,
+    ShaderProgram::Canvas, ShaderProgram::Billboard, ShaderProgram::Copy};
 
 enum class ShaderStage { Vertex, Fragment };
 enum class ShaderDialect {
