@@ -83,6 +83,30 @@ void BM_CrowdUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The same patrols with the player standing at the middle of one side: the agents beyond
+// the surface's detail distance (40) of it, about four in five, take the cheap update.
+void BM_CrowdUpdateFarFromPlayer(benchmark::State& state) {
+    Arena arena(200);
+    GameObject& player = arena.world.CreateObject("player");
+    player.SetTag(NavigationSystem::PlayerTag);
+    player.GetTransform().SetPosition({0, 0, -80});
+    Patrols patrols(arena, static_cast<int>(state.range(0)));
+    for (int i = 0; i < 120; ++i) {
+        patrols.Decide();
+        arena.world.Frame(FrameTime);
+    }
+    for (auto _ : state) {
+        patrols.Decide();
+        arena.navigation.OnAnimate(arena.world);
+    }
+    int far = 0;
+    for (const auto& s : patrols.soldiers)
+        far += s.agent->IsFar() ? 1 : 0;
+    state.counters["far"] = far;
+    state.SetLabel("200 x 200 mesh, 200 obstacles, the player at a side");
+}
+BENCHMARK(BM_CrowdUpdateFarFromPlayer)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // N agents standing in groups of ten (guards at their posts), no destination: what the
 // crowd costs when nobody goes anywhere.
 void BM_CrowdStanding(benchmark::State& state) {

@@ -135,7 +135,7 @@ bool NavMeshAgent::IsOnNavMesh() const {
 bool NavMeshAgent::IsFar() const {
     if (!surface_ || index_ < 0)
         return false;
-    return surface_->Data()->paces[static_cast<std::size_t>(index_)].far;
+    return surface_->Data()->paces[static_cast<std::size_t>(index_)].every > 1;
 }
 
 bool NavMeshAgent::Snap(Vector3 point, nav_detail::NavSnap& out) const {
@@ -196,7 +196,8 @@ bool NavMeshAgent::TryAttach() {
 
 bool NavMeshAgent::Place(const nav_detail::NavSnap& snap, bool keepPath) {
     // Moved within its mesh it keeps its place on the border of the player's neighbourhood.
-    const bool far = surface_ == snap.surface && IsFar();
+    const int every =
+        surface_ == snap.surface ? surface_->Data()->paces[static_cast<std::size_t>(index_)].every : 1;
     if (surface_)
         surface_->RemoveAgent(index_);
     Detach();
@@ -210,7 +211,7 @@ bool NavMeshAgent::Place(const nav_detail::NavSnap& snap, bool keepPath) {
     }
     surface_ = snap.surface;
     index_ = index;
-    surface_->Data()->paces[static_cast<std::size_t>(index)].far = far;
+    surface_->Data()->paces[static_cast<std::size_t>(index)].every = every;
     body_ = Owner().GetComponent<Rigidbody>();
     tried_ = false;
     warnedOffMesh_ = false;

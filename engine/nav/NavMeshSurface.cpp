@@ -349,7 +349,6 @@ void NavMeshSurface::UpdateCrowd(float dt) {
     const std::vector<Vector3>* focus = system_ && detail > 0.0f ? &system_->Focus() : nullptr;
     if (focus && focus->empty())
         focus = nullptr; // nothing to be near: everyone near
-    const bool farFrame = frames_ % nav_detail::FarEvery == 0;
     dtCrowd& crowd = *data_->crowd;
     for (std::size_t i = 0; i < data_->agents.size(); ++i) {
         const NavMeshAgent* agent = data_->agents[i];
@@ -358,11 +357,12 @@ void NavMeshSurface::UpdateCrowd(float dt) {
         const int index = static_cast<int>(i);
         dtCrowdAgent& crowdAgent = *crowd.getEditableAgent(index);
         nav_detail::AgentPace& pace = data_->paces[i];
-        pace.far = focus && nav_detail::IsFar(crowdAgent.npos, *focus, detail, pace.far);
-        // A far agent waiting for its path still takes every update: the crowd hands a found
-        // path only to an agent in its update, and forgets it after a few.
-        pace.sitOut = pace.far && !farFrame && pace.waited + 1 < nav_detail::FarEvery && crowdAgent.active &&
-                      crowdAgent.state == DT_CROWDAGENT_STATE_WALKING &&
+        pace.every = focus ? nav_detail::UpdateEvery(crowdAgent.npos, *focus, detail, pace.every) : 1;
+        // All far agents take their updates in the same frames, so they meet each other. One
+        // waiting for its path still takes every update: the crowd hands a found path only to
+        // an agent in its update, and forgets it after a few.
+        pace.sitOut = pace.every > 1 && frames_ % pace.every != 0 && pace.waited + 1 < pace.every &&
+                      crowdAgent.active && crowdAgent.state == DT_CROWDAGENT_STATE_WALKING &&
                       (crowdAgent.targetState == DT_CROWDAGENT_TARGET_NONE ||
                        crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID ||
                        crowdAgent.targetState == DT_CROWDAGENT_TARGET_VELOCITY);
@@ -372,7 +372,7 @@ void NavMeshSurface::UpdateCrowd(float dt) {
             continue;
         }
         nav_detail::Budget(crowdAgent, index, frames_, agent->obstacleAvoidance, data_->maxAgentRadius,
-                           pace.far);
+                           pace.every > 1);
         pace.scale = static_cast<float>(pace.waited + 1);
         pace.waited = 0;
         if (pace.scale > 1.0f)

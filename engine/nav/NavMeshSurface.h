@@ -38,8 +38,9 @@ public:
     Vector3 volumeSize;       // the box built in; zero on any axis builds everything
     int maxAgents = 128;      // the crowd's first capacity, 1..4096; it grows when full
     // Agents farther than this from every focus of the navigation (the player, the main
-    // camera: NavigationSystem::Focus) take the crowd's cheaper update, at half rate without
-    // avoidance; nearer ones the full update. >= 0; 0 gives every agent the full update.
+    // camera: NavigationSystem::Focus) take the crowd's cheaper update, at half rate (a
+    // quarter beyond twice this) without avoidance; nearer ones the full update. >= 0; 0
+    // gives every agent the full update.
     float detailDistance = 40.0f;
 
     NavMeshSurface();

@@ -5,6 +5,8 @@
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -42,25 +44,31 @@ inline unsigned char CrowdFlags(const dtCrowdAgent& agent, int index, long frame
 }
 
 // Agents far from the player (beyond the surface's detailDistance from every focus) take a
-// cheaper crowd update: one crowd update every FarEvery frames standing for all of them, no
-// avoidance or keeping apart (a collision still pushes them aside), no path straightening or
-// corridor mending, neighbours looked for only as far as one could touch them. Near agents
-// get exactly the full update.
+// cheaper crowd update: one crowd update every FarEvery frames standing for all of them
+// (VeryFarEvery beyond twice the distance), no avoidance or keeping apart (a collision still
+// pushes them aside), no path straightening or corridor mending, neighbours looked for only
+// as far as one could touch them. Near agents get exactly the full update.
 constexpr int FarEvery = 2;
-// An agent turns near within the detail distance and far again only beyond it by this much,
-// so one walking along the border does not switch back and forth.
+constexpr int VeryFarEvery = 4;
+// An agent goes further out only beyond a border by this much and comes back in within it,
+// so one walking along a border does not switch back and forth.
 constexpr float DetailMargin = 4.0f; // units
 
-// Whether the agent at `position` counts as far from every point of `focus` this frame,
-// given whether it was far before.
-inline bool IsFar(const float* position, const std::vector<Vector3>& focus, float detail, bool wasFar) {
-    const float limit = wasFar ? detail : detail + DetailMargin;
+// Every how many frames the agent at `position` takes a crowd update, from its distance to
+// the nearest point of `focus` and how often it did so far (`was`).
+inline int UpdateEvery(const float* position, const std::vector<Vector3>& focus, float detail, int was) {
+    float nearest = std::numeric_limits<float>::infinity();
     for (const Vector3& point : focus) {
         const float d[3] = {point.x - position[0], point.y - position[1], point.z - position[2]};
-        if (dtVlenSqr(d) < limit * limit)
-            return false;
+        nearest = std::min(nearest, dtVlenSqr(d));
     }
-    return true;
+    auto beyond = [&](float border, bool out) {
+        const float limit = out ? border : border + DetailMargin;
+        return nearest >= limit * limit;
+    };
+    if (beyond(2.0f * detail, was >= VeryFarEvery))
+        return VeryFarEvery;
+    return beyond(detail, was >= FarEvery) ? FarEvery : 1;
 }
 
 // Sets this frame's steering and neighbour range of the agent at `index`. One standing with

@@ -12,7 +12,7 @@ namespace engine::nav_detail {
 
 // How the crowd updates the agent in one of its slots (see CrowdParams.h).
 struct AgentPace {
-    bool far = false;    // beyond the surface's detail distance from every focus
+    int every = 1;       // frames between its crowd updates: 1 near the player, more far off
     int waited = 0;      // crowd updates it sat out since its last one
     bool sitOut = false; // out of this frame's crowd update
     float scale = 1.0f;  // this update stands for this many frames

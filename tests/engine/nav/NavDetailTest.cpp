@@ -192,10 +192,10 @@ TEST(NavDetail, CrossingTheBorderKeepsThePathWithoutAJolt) {
                 << frame;
             last = at;
             velocities.push_back(agent.Velocity());
-            // A cheap update stands for two frames, so the change is bounded over two.
-            if (velocities.size() >= 3) {
-                const Vector3 change = velocities.back() - velocities[velocities.size() - 3];
-                EXPECT_LE(change.Magnitude(), agent.acceleration * 2.0f * Frame * 1.01f + 1e-4f) << frame;
+            // A cheap update stands for up to four frames, so the change is bounded over four.
+            if (velocities.size() >= 5) {
+                const Vector3 change = velocities.back() - velocities[velocities.size() - 5];
+                EXPECT_LE(change.Magnitude(), agent.acceleration * 4.0f * Frame * 1.01f + 1e-4f) << frame;
             }
         }
         EXPECT_FALSE(agent.HasPath());
