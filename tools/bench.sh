@@ -2,7 +2,7 @@
 # The performance figures of docs/performance.md, in one command, on one pinned core:
 #   the arena table, every level's frame, the gameplay scene's load, and (with --micro) the
 #   Google Benchmark suite; with --window (a display, or xvfb-run) the windowed frame and the
-#   draw counts of the busiest level and the arena at 1280x720.
+#   draw counts of the busiest level and the arena at 1280x720, and the splash's start.
 # Usage: tools/bench.sh [--micro] [--window] [--core N] [--frames F]
 set -eu
 cd "$(dirname "$0")/.."
@@ -82,6 +82,11 @@ if [ "$window" = 1 ]; then
         --profile "$tmp/window.csv" | grep -E "fps report|draw_calls|state_changes|triangles|ms a frame"
     run "$exe" --data-dir "$tmp/window" --bench arena --soldiers 100 --turrets 20 --boxes 200 --frames 300 \
         --profile "$tmp/arena-window.csv" | grep -E "^arena soldiers|draw_calls|state_changes|triangles"
+    echo "== the splash in a window, five starts (from the start to the first present)"
+    for start in 1 2 3 4 5; do
+        run "$exe" --data-dir "$tmp/splash" --frames 2 --profile "$tmp/splash.csv" |
+            grep -E "first frame was shown|start-up ms"
+    done
 fi
 
 if [ "$micro" = 1 ]; then
