@@ -10,9 +10,10 @@ namespace engine {
 
 class Button;
 
-// Draws the widgets of the canvas (objects with a RectLayout), in hierarchy order so later
-// ones cover earlier ones: images (colour, picture, fill), buttons (normal, pressed and
-// greyed looks), sliders (track, fill, handle) and texts, scaled to the screen by UiCanvas.
+// Draws the widgets of the canvas (objects with a RectLayout) in drawing order (Canvas layers,
+// then hierarchy: CollectWidgets), so later ones cover earlier ones: images (colour, picture,
+// fill), buttons (normal, pressed and greyed looks), sliders (track, fill, handle) and texts,
+// scaled to the screen by UiCanvas.
 class UiPainter : public CanvasLayer {
 public:
     // Looks of widgets that carry no picture of their own.

@@ -6,26 +6,13 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiWidgets.h"
 
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-
-// Sibling indices from the world's roots down to `object`: hierarchy (drawing) order
-// compares them lexicographically, an ancestor before its descendants.
-std::vector<std::size_t> HierarchyPath(const GameObject& object) {
-    std::vector<std::size_t> path;
-    for (const GameObject* o = &object; o; o = o->Parent()) {
-        const auto& siblings = o->Parent() ? o->Parent()->Children() : o->GetWorld().Roots();
-        const auto it = std::find_if(siblings.begin(), siblings.end(),
-                                     [o](const auto& sibling) { return sibling.get() == o; });
-        path.push_back(static_cast<std::size_t>(it - siblings.begin()));
-    }
-    std::reverse(path.begin(), path.end());
-    return path;
-}
 
 bool IsWithin(const GameObject& object, const GameObject& panel) {
     for (const GameObject* o = &object; o; o = o->Parent())
@@ -107,14 +94,14 @@ bool UiSystem::ModalShown() const {
 }
 
 std::string UiSystem::WhyBehindModal(const GameObject& object) const {
-    std::vector<std::size_t> path;
+    UiDrawOrder order;
     for (const Ref<GameObject>& ref : modals_) {
         const GameObject* panel = ref.Get();
         if (!panel || !panel->ActiveInHierarchy() || IsWithin(object, *panel))
             continue;
-        if (path.empty())
-            path = HierarchyPath(object);
-        if (path < HierarchyPath(*panel))
+        if (order.path.empty())
+            order = DrawOrderOf(object);
+        if (order < DrawOrderOf(*panel))
             return Quoted(object) + " is behind the panel " + Quoted(*panel);
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
@@ -18,6 +19,7 @@ void RegisterUiTypes(World& world) {
     types.Add<Image>();
     types.Add<RectLayout>();
     types.Add<ModalPanel>();
+    types.Add<Canvas>();
 }
 
 } // namespace engine

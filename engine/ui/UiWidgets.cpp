@@ -3,25 +3,40 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
 
-void Collect(GameObject& object, const UiRect& parent, std::vector<UiWidget>& out) {
+// The layer a Canvas on `object` starts, or `inherited` when it carries none that is enabled.
+int LayerAt(const GameObject& object, int inherited) {
+    const Canvas* canvas = object.GetComponent<Canvas>();
+    return canvas && canvas->Enabled() ? canvas->sortingOrder : inherited;
+}
+
+struct Collected {
+    UiWidget widget;
+    int layer = 0;
+};
+
+void Collect(GameObject& object, const UiRect& parent, int layer, std::vector<Collected>& out) {
     if (!object.ActiveInHierarchy())
         return;
+    layer = LayerAt(object, layer);
     UiRect inner = parent;
     if (const auto* layout = object.GetComponent<RectLayout>()) {
         inner = layout->RectIn(parent);
-        out.push_back({&object, inner});
+        out.push_back({{&object, inner}, layer});
     }
     for (const auto& child : object.Children())
-        Collect(*child, inner, out);
+        Collect(*child, inner, layer, out);
 }
 
 bool Contains(const UiRect& r, Vector2 p) {
@@ -55,10 +70,35 @@ bool TakesPress(const GameObject& o) {
 
 } // namespace
 
+UiDrawOrder DrawOrderOf(const GameObject& object) {
+    UiDrawOrder order;
+    bool layerFound = false;
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        if (!layerFound)
+            if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+                order.layer = canvas->sortingOrder;
+                layerFound = true;
+            }
+        const auto& siblings = o->Parent() ? o->Parent()->Children() : o->GetWorld().Roots();
+        const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                     [o](const auto& sibling) { return sibling.get() == o; });
+        order.path.push_back(static_cast<std::size_t>(it - siblings.begin()));
+    }
+    std::reverse(order.path.begin(), order.path.end());
+    return order;
+}
+
 std::vector<UiWidget> CollectWidgets(const World& world, const UiRect& canvas) {
-    std::vector<UiWidget> out;
+    std::vector<Collected> collected;
     for (const auto& root : world.Roots())
-        Collect(*root, canvas, out);
+        Collect(*root, canvas, 0, collected);
+    // Stable: each layer keeps hierarchy order.
+    std::stable_sort(collected.begin(), collected.end(),
+                     [](const Collected& a, const Collected& b) { return a.layer < b.layer; });
+    std::vector<UiWidget> out;
+    out.reserve(collected.size());
+    for (const Collected& c : collected)
+        out.push_back(c.widget);
     return out;
 }
 

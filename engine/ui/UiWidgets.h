@@ -3,6 +3,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/ui/UiRect.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -23,8 +24,21 @@ struct UiHit {
                                     // `top` blocks the pointer without taking it (a panel)
 };
 
-// The canvas's widgets in drawing order: scene roots in order, each object before its
-// children, children in order; later widgets are drawn over earlier ones.
+// Where an object comes (or would come, once shown) in drawing order: first its layer (the
+// sortingOrder of the nearest enabled Canvas at or above it, else 0), then its place in the
+// hierarchy (sibling indices from the scene roots down: an ancestor before its descendants).
+// Smaller is drawn first.
+struct UiDrawOrder {
+    int layer = 0;
+    std::vector<std::size_t> path;
+
+    auto operator<=>(const UiDrawOrder&) const = default;
+};
+UiDrawOrder DrawOrderOf(const GameObject& object);
+
+// The canvas's widgets in drawing order: layer by layer (see Canvas), and in each layer the
+// scene roots in order, each object before its children, children in order; later widgets
+// are drawn over earlier ones.
 std::vector<UiWidget> CollectWidgets(const World& world, const UiRect& canvas);
 
 // The pointer at `point` (reference pixels) goes to the last-drawn widget under it that

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Slider.h"
@@ -95,6 +96,48 @@ TEST(UiWidgets, APanelDrawnOverAButtonBlocksItUntilHidden) {
     button.GetComponent<Button>()->interactable = false;
     EXPECT_EQ(HitTest(CollectWidgets(world, Canvas), {150, 150}).receiver, &button)
         << "a greyed button still takes the press (and does not click)";
+}
+
+// A HUD canvas whose dialog draws in a layer of its own, and a level's bar added after the
+// canvas in the scene, lying under the dialog's button.
+TEST(UiWidgets, ACanvasLayerDrawsOverLaterWidgetsAndTakesThePointerThere) {
+    World world;
+    auto& hud = Widget(world, "Hud", {{0, 0}, {1920, 1080}});
+    auto& health = Widget(world, "Health", {{0, 1000}, {400, 40}}, &hud);
+    auto& dialog = Widget(world, "Dialog", {{500, 300}, {900, 500}}, &hud);
+    dialog.AddComponent<Image>();
+    auto& layer = dialog.AddComponent<engine::Canvas>();
+    layer.sortingOrder = 10;
+    auto& ok = Widget(world, "Ok", {{300, 50}, {300, 100}}, &dialog);
+    ok.AddComponent<Image>();
+    ok.AddComponent<Button>();
+    auto& level = world.CreateObject("Level");
+    auto& bar = Widget(world, "Bar", {{750, 360}, {400, 40}}, &level);
+    bar.AddComponent<Slider>().interactable = false; // catches the pointer, takes nothing
+
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const UiWidget& w : CollectWidgets(world, Canvas))
+            out.push_back(w.object->Name());
+        return out;
+    };
+    const Vector2 onBoth{900, 380};
+    EXPECT_EQ(names(), (std::vector<std::string>{"Hud", "Health", "Bar", "Dialog", "Ok"}));
+    EXPECT_EQ(HitTest(CollectWidgets(world, Canvas), onBoth).receiver, &ok);
+    EXPECT_LT(DrawOrderOf(bar), DrawOrderOf(ok));
+    EXPECT_LT(DrawOrderOf(health), DrawOrderOf(bar)) << "one layer: hierarchy order";
+
+    layer.SetEnabled(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Hud", "Health", "Dialog", "Ok", "Bar"}));
+    EXPECT_EQ(HitTest(CollectWidgets(world, Canvas), onBoth).top, &bar) << "hierarchy order again";
+    EXPECT_EQ(HitTest(CollectWidgets(world, Canvas), onBoth).receiver, nullptr);
+    EXPECT_LT(DrawOrderOf(ok), DrawOrderOf(bar));
+
+    // The nearest canvas decides: a panel inside the dialog may go under everything.
+    layer.SetEnabled(true);
+    ok.AddComponent<engine::Canvas>().sortingOrder = -1;
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ok", "Hud", "Health", "Bar", "Dialog"}));
+    EXPECT_EQ(HitTest(CollectWidgets(world, Canvas), onBoth).top, &dialog);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/Receiver.h"
@@ -89,6 +90,24 @@ TEST(ModalPanelTest, AClickAcceptedBeforeThePanelShowsIsDroppedWhenItArrivesBehi
     s.pause.SetActive(true);
     EXPECT_EQ(s.Hits(), 0);
     EXPECT_TRUE(s.world.Log().Contains("press dropped: 'TransformButton' is behind the panel 'PausePanel'"));
+}
+
+TEST(ModalPanelTest, APanelInAHigherCanvasLayerCoversWidgetsLaterInTheScene) {
+    Screen s;
+    GameObject& level = s.world.CreateObject("Level"); // after the canvas, as a level is
+    GameObject& hint = s.world.CreateObject("HintButton", &level);
+    hint.AddComponent<Button>().onClick.bindings.push_back(Bind(s.listener, "Hit"));
+    s.pause.SetActive(true);
+    EXPECT_EQ(s.Click(hint), "") << "hierarchy order: the level's button is drawn over the panel";
+    EXPECT_EQ(s.Hits(), 1);
+
+    s.pause.AddComponent<Canvas>().sortingOrder = 10;
+    EXPECT_EQ(s.Click(hint), "'HintButton' is behind the panel 'PausePanel'");
+    EXPECT_EQ(s.Click(s.resume), "");
+    EXPECT_EQ(s.Hits(), 1);
+    s.notice.SetActive(true);
+    EXPECT_EQ(s.Click(s.ok), "'OkButton' is behind the panel 'PausePanel'")
+        << "the notice is later in the hierarchy but in the lower layer";
 }
 
 TEST(ModalPanelTest, ADestroyedPanelNoLongerBlocks) {

@@ -3,6 +3,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Slider.h"
@@ -29,6 +30,23 @@ std::vector<CanvasItem> Paint(World& world, Vector2 screen = {1920, 1080}) {
     CanvasDrawList list;
     painter.Paint(world, screen, list);
     return list.Items();
+}
+
+TEST(UiPainter, AHigherCanvasLayerIsPaintedOverWidgetsLaterInTheScene) {
+    World world;
+    auto& dialog = Widget(world, "Dialog", {500, 300}, {900, 500});
+    dialog.AddComponent<Image>().color = {0, 0, 1, 1};
+    auto& bar = Widget(world, "Bar", {700, 400}, {400, 40});
+    bar.AddComponent<Image>().color = {1, 0, 0, 1};
+    auto colours = [&] {
+        std::vector<float> reds;
+        for (const CanvasItem& item : Paint(world))
+            reds.push_back(item.color.r);
+        return reds;
+    };
+    EXPECT_EQ(colours(), (std::vector<float>{0, 1})) << "hierarchy order: the bar over the dialog";
+    dialog.AddComponent<Canvas>().sortingOrder = 10;
+    EXPECT_EQ(colours(), (std::vector<float>{1, 0})) << "the dialog's layer over the bar";
 }
 
 TEST(UiPainter, ButtonsLookNormalPressedOrGreyedOut) {
