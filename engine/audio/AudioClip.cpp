@@ -109,7 +109,7 @@ bool AudioClip::ReadRecipe(SoundRecipe& out, std::string& error) const {
     }
     if (out.duration > static_cast<double>(length) + LengthSlack) {
         error = self + ": its recipe lasts " + Seconds(out.duration) + " s, longer than its length " +
-                Seconds(length) + " s";
+                Seconds(static_cast<double>(length)) + " s";
         return false;
     }
     return true;

@@ -128,7 +128,7 @@ double AudioSystem::VoiceTime(VoiceId id) const {
 void AudioSystem::OnInput(World& world) {
     if (paused_)
         return;
-    const double dt = world.Time().unscaledDeltaTime;
+    const double dt = static_cast<double>(world.Time().unscaledDeltaTime);
     const std::int64_t frame = world.Time().frameCount;
     std::erase_if(voices_, [&](Voice& v) {
         const AudioClip* clip = v.clip.Get();
@@ -139,7 +139,7 @@ void AudioSystem::OnInput(World& world) {
         if (v.paused || v.startFrame == frame)
             return false;
         v.time += dt;
-        const double length = clip->length;
+        const double length = static_cast<double>(clip->length);
         if (LoopOf(v)) {
             v.time = length > 0.0 ? std::fmod(v.time, length) : 0.0;
             return false;

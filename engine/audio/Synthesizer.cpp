@@ -111,7 +111,7 @@ bool SynthesizeClip(const AudioClip& clip, int sampleRate, std::vector<std::int1
     SoundRecipe recipe;
     if (!clip.ReadRecipe(recipe, error))
         return false;
-    out = Synthesize(recipe, clip.length, sampleRate);
+    out = Synthesize(recipe, static_cast<double>(clip.length), sampleRate);
     return true;
 }
 

@@ -102,7 +102,9 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     if (a == Vector3::Zero() || b == Vector3::Zero())
         return Identity();
     // Worked in double: close to a half turn 1 + a . b keeps few float digits.
-    const double fx = from.x, fy = from.y, fz = from.z, tx = to.x, ty = to.y, tz = to.z;
+    const double fx = static_cast<double>(from.x), fy = static_cast<double>(from.y),
+                 fz = static_cast<double>(from.z), tx = static_cast<double>(to.x),
+                 ty = static_cast<double>(to.y), tz = static_cast<double>(to.z);
     const double fl = std::sqrt(fx * fx + fy * fy + fz * fz), tl = std::sqrt(tx * tx + ty * ty + tz * tz);
     const double ax = fx / fl, ay = fy / fl, az = fz / fl, bx = tx / tl, by = ty / tl, bz = tz / tl;
     const double w = 1.0 + ax * bx + ay * by + az * bz;
