@@ -41,13 +41,25 @@ constexpr double kFreshPicture = 0.25; // real seconds
 
 } // namespace
 
+bool RenderSystem::FadeStartsNow(const World& world) const {
+    const bool first = seenGeneration_ < 0;
+    return backend_ && !first && drawnBefore_ && world.Time().unscaledTime - lastDrawnAt_ <= kFreshPicture &&
+           sceneFadeSeconds > 0.0f;
+}
+
+bool RenderSystem::FadesIntoScene(const World& world) const {
+    if (world.SceneGeneration() != seenGeneration_)
+        return FadeStartsNow(world); // not drawn yet
+    return fading_;
+}
+
 void RenderSystem::UpdateFade(const World& world) {
     const double now = world.Time().unscaledTime;
     keepLeaving_ = false;
     if (world.SceneGeneration() != seenGeneration_) {
-        const bool first = seenGeneration_ < 0;
+        const bool starts = FadeStartsNow(world);
         seenGeneration_ = world.SceneGeneration();
-        if (!first && drawnBefore_ && now - lastDrawnAt_ <= kFreshPicture && sceneFadeSeconds > 0.0f) {
+        if (starts) {
             fading_ = true;
             keepLeaving_ = true;
             fadeStart_ = now;

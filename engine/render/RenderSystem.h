@@ -48,6 +48,10 @@ public:
     float LeavingOpacity() const { return leavingOpacity_; }
     // True in the first frame of a fade: keep the picture drawn last, the old scene's (backends).
     bool KeepLeavingPicture() const { return keepLeaving_; }
+    // The scene now loaded comes in through that fade: from its first frame (before it is
+    // drawn) until the fade ends. A scene's own opening effect can then stand aside, so a
+    // change of scene reads as one crossfade.
+    bool FadesIntoScene(const World& world) const;
 
     // Writes the last frame drawn as a PNG; false with `error` when there is no backend
     // (headless), nothing was drawn yet, or the file cannot be written.
@@ -78,6 +82,8 @@ private:
     float leavingOpacity_ = 0.0f;
 
     void UpdateFade(const World& world);
+    // A scene that replaced the one drawn last would start the fade now.
+    bool FadeStartsNow(const World& world) const;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 
@@ -13,6 +14,16 @@ void SceneFade::Describe(engine::TypeBuilder<SceneFade>& type) {
 void SceneFade::Start() {
     if (!image)
         return;
+    const auto* render = GetWorld().GetSystem<engine::RenderSystem>();
+    if (render && render->FadesIntoScene(GetWorld())) {
+        // Left as the fade would leave it, so the scene's state soon matches a run that drew
+        // nothing (a headless replay of this session).
+        image->raycastTarget = false;
+        image->color.a = 0.0f;
+        image->Owner().SetActive(false);
+        done_ = true;
+        return;
+    }
     image->raycastTarget = false;
     image->color.a = 1.0f;
     image->Owner().SetActive(true);

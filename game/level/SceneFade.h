@@ -10,7 +10,9 @@ template <class T> class TypeBuilder;
 
 // A scene opens out of black: the image (full screen, not catching presses) fades from opaque
 // to clear over `seconds` of real time, whatever the time scale (the instruction panel
-// freezes game time at once), then hides.
+// freezes game time at once), then hides. Only where nothing else opens the scene: when the
+// old scene's last picture fades out over this one (RenderSystem), that is the transition,
+// and the image stays hidden.
 class SceneFade : public engine::Component {
 public:
     static constexpr const char* TypeName = "SceneFade";

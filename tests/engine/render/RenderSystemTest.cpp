@@ -74,22 +74,32 @@ TEST(RenderSystem, ASceneChangeFadesTheOldPictureOutOverRealTime) {
     std::vector<std::string> calls;
     render.SetBackend(std::make_unique<FadeRecorder>(calls));
     world.UnloadScene(); // the first scene: nothing was drawn before it
+    EXPECT_FALSE(render.FadesIntoScene(world));
     world.Frame(0.1f);
     world.Frame(0.1f);
     EXPECT_EQ(calls, (std::vector<std::string>{"0.00", "0.00"}));
+    EXPECT_FALSE(render.FadesIntoScene(world));
 
-    // The game paused (time scale 0): the fade runs on real time all the same.
+    // The game paused (time scale 0): the fade runs on real time all the same. The new scene
+    // knows it comes in through the fade before its first picture, and while it lasts.
     world.SetTimeScale(0.0f);
     calls.clear();
     world.UnloadScene();
-    for (int i = 0; i < 5; ++i)
+    std::vector<bool> fadesIn{render.FadesIntoScene(world)};
+    for (int i = 0; i < 5; ++i) {
         world.Frame(0.1f);
+        fadesIn.push_back(render.FadesIntoScene(world));
+    }
     EXPECT_EQ(calls, (std::vector<std::string>{"keep 1.00", "0.67", "0.33", "0.00", "0.00"}));
+    EXPECT_EQ(std::vector<bool>(fadesIn.begin(), fadesIn.begin() + 4),
+              (std::vector<bool>{true, true, true, true}));
+    EXPECT_FALSE(fadesIn.back()) << "over once the old picture is gone";
 
     // Off: no fade.
     render.sceneFadeSeconds = 0.0f;
     calls.clear();
     world.UnloadScene();
+    EXPECT_FALSE(render.FadesIntoScene(world));
     world.Frame(0.1f);
     EXPECT_EQ(calls, (std::vector<std::string>{"0.00"}));
 }
@@ -108,7 +118,9 @@ TEST(RenderSystem, NoFadeFromAPictureDrawnLongBefore) {
     for (int i = 0; i < 5; ++i)
         world.Frame(0.1f);
     world.UnloadScene();
+    EXPECT_FALSE(render.FadesIntoScene(world)) << "headless now";
     render.SetBackend(std::make_unique<FadeRecorder>(calls));
+    EXPECT_FALSE(render.FadesIntoScene(world));
     world.Frame(0.1f);
     EXPECT_EQ(calls, (std::vector<std::string>{"0.00", "0.00"}));
 }

@@ -1,5 +1,7 @@
 #include "game/level/ObjectiveCounter.h"
 
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
 #include "game/level/CoinsCounter.h"
 #include "game/level/SceneFade.h"
@@ -104,6 +106,45 @@ TEST(SceneFadeTest, TheSceneOpensOutOfBlackInRealTimeWithoutCatchingPresses) {
     EXPECT_NEAR(cover.color.a, 1.0f - 0.16f / 0.3f, 0.02f);
     stage.world.Frame(0.15f);
     EXPECT_FALSE(cover.Owner().ActiveSelf());
+}
+
+// A device that draws nothing: enough for the render system to fade from its last picture.
+class BlankBackend : public engine::RenderBackend {
+public:
+    void Render(engine::World&, engine::RenderSystem&) override {}
+    bool ReadPixels(engine::PixelBuffer&, std::string&) override { return false; }
+    std::string Description() const override { return "blank"; }
+};
+
+// A scene change already fades the old scene's last picture out over the new scene: the new
+// scene's own opening out of black would lay a second fade under it.
+TEST(SceneFadeTest, ASceneEnteredThroughTheSceneChangeFadeDoesNotAlsoOpenOutOfBlack) {
+    engine::World world;
+    auto& render = world.AddSystem(std::make_unique<engine::RenderSystem>());
+    render.SetBackend(std::make_unique<BlankBackend>());
+    // Loads a scene holding a SceneFade and plays its first frame: is the black cover shown?
+    auto opensOutOfBlack = [&world] {
+        world.UnloadScene();
+        auto& cover = world.CreateObject("Fade").AddComponent<engine::Image>();
+        cover.Owner().SetActive(false);
+        auto& fade = world.CreateObject("SceneFade").AddComponent<SceneFade>();
+        fade.image = &cover;
+        fade.seconds = 0.3f;
+        world.Frame(0.02f);
+        return cover.Owner().ActiveSelf();
+    };
+    EXPECT_TRUE(opensOutOfBlack()) << "the game's first scene: no picture to fade from";
+    world.Frame(0.02f);
+    EXPECT_FALSE(opensOutOfBlack()) << "the old scene's picture fades out over it instead";
+    EXPECT_TRUE(render.FadesIntoScene(world));
+    for (int i = 0; i < 30; ++i)
+        world.Frame(0.02f);
+    const engine::GameObject& cover = *world.FindAnyByName("Fade");
+    EXPECT_FALSE(cover.ActiveSelf()) << "and stays hidden";
+    EXPECT_EQ(cover.GetComponent<engine::Image>()->color.a, 0.0f) << "as the fade leaves it";
+
+    render.sceneFadeSeconds = 0.0f; // scene changes cut
+    EXPECT_TRUE(opensOutOfBlack());
 }
 
 } // namespace
