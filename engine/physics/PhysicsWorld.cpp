@@ -107,6 +107,8 @@ PhysicsWorld::PhysicsWorld(World& engine)
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get())) {
+    // Boxes at rest on boxes keep their contact points between tests (BoxPairAlgorithm).
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxPairs_);
     dynamics_->setGravity(ToBt(gravity_));
     filter_.rules = &rules_;
     dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);

@@ -3,6 +3,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/LayerRule.h"
+#include "engine/physics/internal/BoxPairAlgorithm.h"
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/EntryLookup.h"
 
@@ -95,6 +96,7 @@ private:
     LayerRules rules_{};
     std::uint64_t nextId_ = 1;
     PairFilter filter_;
+    BoxPairAlgorithm::CreateFunc boxPairs_; // outlives the dispatcher that uses it
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
