@@ -468,6 +468,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
     world.SetProfiler(profiler.get());
 
+    FrameClock clock; // for --fps-report
     // What the first frame did not need, in order, once it is shown (or as the run ends, if
     // it ends before one is): a fault found then ends the run as it would have before it.
     std::uint64_t shownTicks = 0, readiedTicks = 0;
@@ -490,8 +491,11 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     };
     auto afterFirstFrame = [&] {
         shownTicks = engine::FrameProfiler::Ticks();
+        const auto laterStart = std::chrono::steady_clock::now();
         const bool ready = runLater();
         readiedTicks = engine::FrameProfiler::Ticks();
+        // --fps-report times frames, not the start-up's tail.
+        clock.Exclude(std::chrono::duration<double>(std::chrono::steady_clock::now() - laterStart).count());
         if (profiler) {
             out << "profile: the first frame was shown " << std::fixed << std::setprecision(1)
                 << profiler->Milliseconds(shownTicks - startTicks) << " ms after start; then readied from "
@@ -506,7 +510,6 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return ready;
     };
 
-    const FrameClock clock;
     std::int64_t played = 0;
     std::int64_t replayed = 0;
     if (playing)

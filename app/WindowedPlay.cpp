@@ -105,7 +105,7 @@ std::string SaveFrame(engine::World& world, const std::string& file, bool& skipp
 FrameClock::FrameClock() : start_(Now()) {}
 
 void FrameClock::Report(std::int64_t frames, const std::string& what, std::ostream& out) const {
-    const double seconds = Now() - start_;
+    const double seconds = Now() - start_ - excluded_;
     const double perSecond = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
     const double perFrame = frames > 0 ? seconds * 1000.0 / static_cast<double>(frames) : 0.0;
     out << "ironshift: fps report: " << frames << " frames in " << std::fixed << std::setprecision(2)

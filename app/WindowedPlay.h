@@ -43,12 +43,15 @@ std::string SaveFrame(engine::World& world, const std::string& file, bool& skipp
 class FrameClock {
 public:
     FrameClock();
+    // Leaves `seconds` of work between two frames out of the time.
+    void Exclude(double seconds) { excluded_ += seconds; }
     // One line: frames, seconds, frames a second and milliseconds a frame, with `what`
     // ("windowed 1280x720, OpenGL ...") after it.
     void Report(std::int64_t frames, const std::string& what, std::ostream& out) const;
 
 private:
     double start_ = 0.0;
+    double excluded_ = 0.0;
 };
 
 } // namespace app
