@@ -403,8 +403,8 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     };
     if (!showFirst && !checkScenes(error))
         return bad(error);
-    if (showFirst)
-        later.push_back({"scene checks", checkScenes});
+    if (showFirst) // first of all, so a broken file ends the run before the sound device opens
+        later.insert(later.begin(), {"scene checks", checkScenes});
     if (!modules.scenes->Entry(options.scene))
         return bad("--scene " + std::to_string(options.scene) +
                    ": no scene with that build index (the build has 0.." +
@@ -534,11 +534,9 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         runLater();
     // What the last frame changed is on the device before the report says what was played.
     store.CommitPending();
-    if (laterFailed) {
-        world.SetProfiler(nullptr);
-        return bad(laterError);
-    }
     world.SetProfiler(nullptr);
+    if (laterFailed)
+        return bad(laterError);
     bool profileWritten = true;
     if (profiler) {
         out << "profile: scene " << options.scene << " loaded in " << std::fixed << std::setprecision(2)
