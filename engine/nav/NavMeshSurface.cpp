@@ -369,12 +369,14 @@ void NavMeshSurface::UpdateCrowd(float dt) {
         if (pace.sitOut) {
             crowdAgent.active = false;
             ++pace.waited;
+            pace.owed += dt;
             continue;
         }
         nav_detail::Budget(crowdAgent, index, frames_, agent->obstacleAvoidance, data_->maxAgentRadius,
                            pace.every > 1);
-        pace.scale = static_cast<float>(pace.waited + 1);
+        pace.scale = (pace.owed + dt) / dt;
         pace.waited = 0;
+        pace.owed = 0.0f;
         if (pace.scale > 1.0f)
             nav_detail::Quicken(crowdAgent, pace.scale, agent->CrowdParams());
     }
@@ -396,7 +398,7 @@ void NavMeshSurface::UpdateCrowd(float dt) {
             continue;
         const nav_detail::AgentPace& pace = data_->paces[i];
         if (pace.sitOut)
-            agent->AfterSatOut(static_cast<float>(pace.waited) * dt, dt);
+            agent->AfterSatOut(pace.owed, dt);
         else
             agent->AfterCrowdUpdate(dt);
     }

@@ -14,8 +14,9 @@ namespace engine::nav_detail {
 struct AgentPace {
     int every = 1;       // frames between its crowd updates: 1 near the player, more far off
     int waited = 0;      // crowd updates it sat out since its last one
+    float owed = 0.0f;   // seconds of them, the frames' times differing
     bool sitOut = false; // out of this frame's crowd update
-    float scale = 1.0f;  // this update stands for this many frames
+    float scale = 1.0f;  // this update stands for this many times its own time
 };
 
 // One built surface: the Detour mesh, a query for snapping points to it, and the crowd

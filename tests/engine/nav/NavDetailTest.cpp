@@ -162,6 +162,30 @@ TEST(NavDetail, AFarAgentWalksTheWayANearOneWould) {
     EXPECT_LT(apart, 0.15f);
 }
 
+// Frames of differing lengths: a cheap update covers the time of the frames it stood for, so
+// the far agent keeps up with the near one; what is left of the gap is its start, a longer
+// step taken at the speed it reached.
+TEST(NavDetail, AFarAgentCoversTheTimeOfUnevenFrames) {
+    Vector3 ends[2];
+    for (const bool budget : {false, true}) {
+        NavStage stage;
+        stage.surface.detailDistance = budget ? 5.0f : 0.0f;
+        Tagged(stage, "player", "Player", {-18, 0, -18});
+        auto& agent = stage.Agent("soldier", {-10, 0, 10});
+        agent.speed = 3.0f;
+        ASSERT_TRUE(agent.SetDestination({15, 0, 10}));
+        for (int frame = 0; frame < 400; ++frame) {
+            const float dt = frame % 4 == 0 ? 1.0f / 30.0f : 1.0f / 120.0f;
+            stage.world.Frame(dt);
+            ASSERT_EQ(agent.IsFar(), budget);
+            ASSERT_LE(agent.Velocity().Magnitude(), agent.speed * 1.001f);
+        }
+        ends[budget] = agent.GetTransform().Position();
+    }
+    EXPECT_LT(Flat(ends[0], ends[1]), 0.08f);
+    EXPECT_GT(ends[0].x, 5.0f); // it walked, and is still on its way
+}
+
 // Walking in from far and out again: the path is kept (no new search), and the object moves
 // by no more than its speed allows in any frame (give or take the a dt^2 by which one crowd
 // step over two frames differs from two) and changes its velocity by no more than its
