@@ -34,42 +34,58 @@ void NavigationSystem::Remove(NavMeshAgent& agent) {
 }
 
 namespace {
-// A search of the scene for the focus costs a walk of every object, and pooled objects
-// coming and going change the hierarchy most frames in a battle: after a change the focus
-// is looked for again at once only when one of those kept went (the truck turning into the
-// robot), else at most this often.
-constexpr int FocusSearchFrames = 30;
+// Pooled objects coming and going change the hierarchy most frames in a battle, and a walk
+// of the whole scene costs a millisecond at a thousand soldiers; so after a change the scene
+// is walked again a few roots a frame, about this many objects, and the candidates found by
+// the last finished walk stand meanwhile. They include inactive objects, so the truck turning
+// into the robot moves the focus at once.
+constexpr int FocusWalkObjects = 1024;
+
+bool FocusTag(const GameObject& object) {
+    return object.CompareTag(NavigationSystem::PlayerTag) || object.CompareTag(NavigationSystem::CameraTag);
+}
 } // namespace
 
-void NavigationSystem::FindFocus(const GameObject& object) {
-    if (!object.ActiveSelf() || object.MarkedForDestroy())
-        return;
-    if (object.CompareTag(PlayerTag) || object.CompareTag(CameraTag))
-        focusObjects_.emplace_back(const_cast<GameObject*>(&object));
+int NavigationSystem::FindFocus(const GameObject& object) {
+    if (object.MarkedForDestroy())
+        return 1;
+    if (FocusTag(object))
+        walkFound_.emplace_back(const_cast<GameObject*>(&object));
+    int visited = 1;
     for (const auto& child : object.Children())
-        FindFocus(*child);
+        visited += FindFocus(*child);
+    return visited;
 }
 
 void NavigationSystem::UpdateFocus(World& world) {
-    bool lost = false;
-    for (const Ref<GameObject>& kept : focusObjects_) {
-        const GameObject* object = kept.Get();
-        lost = lost || !object || !object->ActiveInHierarchy() ||
-               !(object->CompareTag(PlayerTag) || object->CompareTag(CameraTag));
-    }
-    const bool changed = world.HierarchyVersion() != focusVersion_;
-    if (focusAge_ >= 0)
-        ++focusAge_;
-    if (focusAge_ < 0 || (changed && (lost || focusAge_ >= FocusSearchFrames))) {
-        focusObjects_.clear();
-        for (const auto& root : world.Roots())
+    const auto& roots = world.Roots();
+    if (world.SceneGeneration() != focusScene_ || !focusWalked_) {
+        // A new scene: walked whole, so its first frame already knows where the player is.
+        walkFound_.clear();
+        for (const auto& root : roots)
             FindFocus(*root);
-        focusVersion_ = world.HierarchyVersion();
-        focusAge_ = 0;
+        candidates_.swap(walkFound_);
+        focusScene_ = world.SceneGeneration();
+        focusWalked_ = true;
+        walkVersion_ = world.HierarchyVersion();
+        walkRoot_ = 0;
+    } else if (walkRoot_ > 0 || world.HierarchyVersion() != walkVersion_) {
+        if (walkRoot_ == 0) {
+            walkFound_.clear();
+            walkVersion_ = world.HierarchyVersion();
+        }
+        // By index: roots that come or go meanwhile are seen by the next walk.
+        for (int visited = 0; walkRoot_ < roots.size() && visited < FocusWalkObjects; ++walkRoot_)
+            visited += FindFocus(*roots[walkRoot_]);
+        if (walkRoot_ >= roots.size()) {
+            candidates_.swap(walkFound_);
+            walkRoot_ = 0;
+        }
     }
     focus_.clear();
-    for (const Ref<GameObject>& kept : focusObjects_)
-        if (const GameObject* object = kept.Get(); object && object->ActiveInHierarchy())
+    for (const Ref<GameObject>& candidate : candidates_)
+        if (const GameObject* object = candidate.Get();
+            object && object->ActiveInHierarchy() && FocusTag(*object))
             focus_.push_back(object->GetTransform().Position());
 }
 

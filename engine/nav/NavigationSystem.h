@@ -51,15 +51,18 @@ public:
 
 private:
     void UpdateFocus(World& world);
-    void FindFocus(const GameObject& object);
+    int FindFocus(const GameObject& object); // objects visited
 
     std::vector<NavMeshSurface*> surfaces_;
     std::vector<NavMeshAgent*> agents_; // enabled agents, in a crowd or not
     int generation_ = 0;
-    std::vector<Ref<GameObject>> focusObjects_; // found by the last search
-    std::vector<Vector3> focus_;                // their positions this frame
-    std::uint64_t focusVersion_ = 0;            // the world's hierarchy at the last search
-    int focusAge_ = -1;                         // frames since the last search; -1 before the first
+    std::vector<Ref<GameObject>> candidates_; // tagged objects, active or not, of the last walk
+    std::vector<Ref<GameObject>> walkFound_;  // those of the walk under way
+    std::vector<Vector3> focus_;              // the active candidates' positions this frame
+    std::size_t walkRoot_ = 0;                // the next root of the walk under way; 0 between walks
+    std::uint64_t walkVersion_ = 0;           // the world's hierarchy when the last walk began
+    int focusScene_ = -1;                     // the scene the candidates were found in
+    bool focusWalked_ = false;
 };
 
 } // namespace engine

@@ -42,11 +42,30 @@ TEST(NavigationFocus, IsWhereTheActivePlayersAndTheMainCameraAre) {
     EXPECT_TRUE(HasFocus(stage, {5, 0, 5}));
     EXPECT_FALSE(HasFocus(stage, {1, 0, 1}));
 
-    // A player added while the others stay is found within half a second.
+    // A player added is found by the next walk of the scene, a few roots a frame.
     Tagged(stage, "second player", "Player", {6, 0, 6});
-    stage.Frames(31);
+    stage.Frames(2);
     EXPECT_TRUE(HasFocus(stage, {6, 0, 6}));
     EXPECT_EQ(stage.navigation.Focus().size(), 3u);
+}
+
+// In a big scene whose hierarchy keeps changing the scene is walked a slice a frame, never
+// whole in one frame; the players already known stay the focus meanwhile.
+TEST(NavigationFocus, ABigSceneIsWalkedASliceAFrame) {
+    NavStage stage;
+    Tagged(stage, "player", "Player", {1, 0, 1});
+    for (int i = 0; i < 3000; ++i)
+        stage.world.CreateObject("crate");
+    stage.Frames(1);
+    Tagged(stage, "second player", "Player", {6, 0, 6});
+    int frames = 0;
+    while (!HasFocus(stage, {6, 0, 6}) && frames < 10) {
+        stage.Frames(1);
+        ++frames;
+        EXPECT_TRUE(HasFocus(stage, {1, 0, 1}));
+    }
+    EXPECT_GE(frames, 3); // about a thousand objects a frame
+    EXPECT_LE(frames, 4);
 }
 
 TEST(NavDetail, AFarAgentGetsTheCheapUpdateANearOneTheFull) {
@@ -75,8 +94,8 @@ TEST(NavDetail, AFarAgentGetsTheCheapUpdateANearOneTheFull) {
     player.SetActive(false);
     stage.Frames(1);
     EXPECT_FALSE(near.IsFar());
-    player.SetActive(true); // found again within half a second
-    stage.Frames(31);
+    player.SetActive(true);
+    stage.Frames(1);
     EXPECT_TRUE(near.IsFar());
     stage.surface.detailDistance = 0.0f;
     stage.Frames(1);
