@@ -358,11 +358,11 @@ void NavMeshSurface::UpdateCrowd(float dt) {
         dtCrowdAgent& crowdAgent = *crowd.getEditableAgent(index);
         nav_detail::AgentPace& pace = data_->paces[i];
         pace.every = focus ? nav_detail::UpdateEvery(crowdAgent.npos, *focus, detail, pace.every) : 1;
-        // All far agents take their updates in the same frames, so they meet each other. One
-        // waiting for its path still takes every update: the crowd hands a found path only to
-        // an agent in its update, and forgets it after a few.
-        pace.sitOut = pace.every > 1 && frames_ % pace.every != 0 && pace.waited + 1 < pace.every &&
-                      crowdAgent.active && crowdAgent.state == DT_CROWDAGENT_STATE_WALKING &&
+        // One waiting for its path still takes every update: the crowd hands a found path only
+        // to an agent in its update, and forgets it after a few.
+        pace.sitOut = pace.every > 1 && !nav_detail::UpdateFrame(frames_, pace.every) &&
+                      pace.waited + 1 < pace.every && crowdAgent.active &&
+                      crowdAgent.state == DT_CROWDAGENT_STATE_WALKING &&
                       (crowdAgent.targetState == DT_CROWDAGENT_TARGET_NONE ||
                        crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID ||
                        crowdAgent.targetState == DT_CROWDAGENT_TARGET_VELOCITY);

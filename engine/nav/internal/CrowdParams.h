@@ -54,6 +54,13 @@ constexpr int VeryFarEvery = 4;
 // so one walking along a border does not switch back and forth.
 constexpr float DetailMargin = 4.0f; // units
 
+// Whether an agent updated every `every` frames takes its update in crowd frame `frame`.
+// All agents of one pace update in the same frames, so they meet each other; far ones in odd
+// frames and very far ones in every fourth even frame, so no frame carries both.
+inline bool UpdateFrame(long frame, int every) {
+    return frame % every == (every == FarEvery ? 1 : 0);
+}
+
 // Every how many frames the agent at `position` takes a crowd update, from its distance to
 // the nearest point of `focus` and how often it did so far (`was`).
 inline int UpdateEvery(const float* position, const std::vector<Vector3>& focus, float detail, int was) {
