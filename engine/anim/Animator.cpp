@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@ void Animator::Describe(TypeBuilder<Animator>& type) {
     type.Field("controller", &Animator::controller)
         .Field("applyRootMotion", &Animator::applyRootMotion)
         .Field("speed", &Animator::speed)
+        .Field("cullingMode", &Animator::cullingMode)
         .ReadOnly("state", &Animator::StateOfLayer0)
         .Property("enabled", &Component::Enabled, &Component::SetEnabled);
 }
@@ -24,6 +26,8 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    // A disabled animator leaves its parts as they were last posed, seen or not.
+    CatchUp();
     if (auto* system = GetWorld().GetSystem<AnimationSystem>())
         system->Remove(*this);
 }
@@ -40,7 +44,11 @@ bool Animator::Ready() {
 
 void Animator::Build(const AnimatorController& c) {
     built_ = &c;
+    behind_ = false;
+    leftCount_ = 0;
+    boundsMeasured_ = false;
     values_.clear();
+    ++valuesVersion_;
     for (const auto& p : c.parameters)
         values_.push_back(p.defaultValue);
     targets_.clear();
@@ -103,7 +111,10 @@ void Animator::SetFloat(const std::string& name, float value) {
     if (!Ready())
         return;
     if (int i = ParameterIndex(name, true); i >= 0)
-        values_[static_cast<std::size_t>(i)] = value;
+        if (float& v = values_[static_cast<std::size_t>(i)]; v != value) {
+            v = value;
+            ++valuesVersion_;
+        }
 }
 
 float Animator::GetFloat(const std::string& name) const {
@@ -138,7 +149,10 @@ int Animator::LayerCount() const {
 void Animator::SetLayerWeight(int layer, float weight) {
     if (!Ready() || layer < 0 || layer >= LayerCount())
         return;
-    layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+    const float w = std::clamp(weight, 0.0f, 1.0f);
+    if (w <= 0.0f)
+        KeepLeft(static_cast<std::size_t>(layer));
+    layers_[static_cast<std::size_t>(layer)].weight = w;
 }
 
 float Animator::GetLayerWeight(int layer) const {
@@ -189,6 +203,9 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
 
 void Animator::Enter(Layer& layer, std::size_t index, const AnimatorState* state, float time) {
     const std::vector<AnimatorState>& states = built_->layers[index].states;
+    KeepLeft(index);
+    layer.wrote = false;
+    layer.triedAt = ~std::uint64_t{0};
     layer.state = state;
     layer.stateIndex = state ? static_cast<std::size_t>(state - states.data()) : states.size();
     layer.time = time;
@@ -212,7 +229,12 @@ void Animator::Enter(Layer& layer, std::size_t index, const AnimatorState* state
 }
 
 void Animator::TakeTransitions(Layer& layer, std::size_t index) {
-    for (const Rule& t : rules_[index][layer.stateIndex]) {
+    // Conditions read only the parameters: with none changed since the last try, and no exit
+    // time to wait for, the answer is the same.
+    if (layer.triedAt == valuesVersion_)
+        return;
+    const std::vector<Rule>& rules = rules_[index][layer.stateIndex];
+    for (const Rule& t : rules) {
         if (t.any && layer.state && layer.state == t.to && t.count == 0)
             continue;
         if (t.count == 0 && t.exitTime < 0.0f)
@@ -249,9 +271,12 @@ void Animator::TakeTransitions(Layer& layer, std::size_t index) {
         for (std::size_t k = t.first; k < t.first + t.count; ++k)
             if (checks_[k].trigger && checks_[k].parameter >= 0)
                 values_[static_cast<std::size_t>(checks_[k].parameter)] = 0.0f;
+        ++valuesVersion_;
         Enter(layer, index, t.to, 0.0f);
         return;
     }
+    if (std::none_of(rules.begin(), rules.end(), [](const Rule& r) { return r.exitTime >= 0.0f; }))
+        layer.triedAt = valuesVersion_;
 }
 
 void Animator::FireEvents(const AnimationClip& clip, float from, float to) {
@@ -304,8 +329,11 @@ GameObject* Animator::Target(const std::string& path) {
     auto it = targets_.find(path);
     if (it != targets_.end() && it->second)
         return it->second.Get();
+    const bool missing = it != targets_.end();
     GameObject* found = Owner().FindChild(path);
     targets_[path] = found;
+    if (found && missing)
+        boundsMeasured_ = false; // a part that came later may reach further
     return found;
 }
 
@@ -375,18 +403,53 @@ void SetRotation(Transform& tr, Quaternion q, float w) {
 }
 } // namespace
 
-void Animator::Apply(Layer& layer) {
-    if (!layer.state || layer.weight <= 0.0f || layer.motions.empty())
-        return;
-    if (!layer.blend && layer.motions.size() == 1 && clipTargets_[layer.motions[0].targets].distinct) {
-        const Motion& motion = layer.motions[0];
-        ApplyOne(motion, ClipTime(*motion.clip, layer.time), layer.weight);
-        return;
-    }
-    Blend(layer, layer.time);
+bool Animator::Wanted(Parts parts, const AnimationTrack& track, const GameObject* target) const {
+    if (parts == Parts::All)
+        return true;
+    const bool kept = track.property == TrackProperty::Active || target == &Owner();
+    return kept == (parts == Parts::Kept);
 }
 
-void Animator::ApplyOne(const Motion& motion, float t, float w) {
+void Animator::Reweigh(Layer& layer) {
+    // A blend state weighs its clips by their nearness to the blend parameters.
+    const Vector2 at{Value(layer.blendX), Value(layer.blendY)};
+    float total = 0.0f;
+    std::size_t k = 0;
+    for (const auto& m : layer.state->motions) {
+        if (!m.clip.Get())
+            continue;
+        const float d2 = (m.at - at).SqrMagnitude();
+        const float w = d2 < 1e-8f ? 1e8f : 1.0f / d2;
+        if (k < layer.motions.size())
+            layer.motions[k++].weight = w;
+        total += w;
+    }
+    for (Motion& m : layer.motions)
+        m.weight /= total;
+}
+
+void Animator::Apply(Layer& layer, Parts parts) {
+    if (!layer.state || layer.motions.empty() ||
+        (parts == Parts::Behind ? !layer.wrote : layer.weight <= 0.0f))
+        return;
+    if (parts != Parts::Behind) {
+        // Catching up shows the weights of the frame it stands for, not today's parameters.
+        if (layer.blend)
+            Reweigh(layer);
+        layer.wrote = true;
+        layer.wroteWeight = layer.weight;
+    }
+    ApplyMotions(layer.motions, layer.blend, layer.time, layer.wroteWeight, parts);
+}
+
+void Animator::ApplyMotions(std::vector<Motion>& motions, bool blend, float time, float weight, Parts parts) {
+    if (!blend && motions.size() == 1 && clipTargets_[motions[0].targets].distinct)
+        ApplyOne(motions[0], ClipTime(*motions[0].clip, time), weight, parts);
+    else
+        Blend(motions, time, weight, parts);
+}
+
+void Animator::ApplyOne(const Motion& motion, float t, float w, Parts parts) {
     const AnimationClip& clip = *motion.clip;
     ClipTargets& clipTargets = clipTargets_[motion.targets];
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
@@ -398,6 +461,8 @@ void Animator::ApplyOne(const Motion& motion, float t, float w) {
             if (!(target = clipTargets.targets[i].Get()))
                 continue;
         }
+        if (!Wanted(parts, track, target))
+            continue;
         Transform& tr = target->GetTransform();
         Held& held = clipTargets.held[i];
         const int key = w >= 1.0f && track.property != TrackProperty::Active ? track.HeldKey(t) : -1;
@@ -429,29 +494,12 @@ void Animator::ApplyOne(const Motion& motion, float t, float w) {
     }
 }
 
-void Animator::Blend(Layer& layer, float time) {
-    // A blend state weighs its clips by their nearness to the blend parameters.
-    if (layer.blend) {
-        const Vector2 at{Value(layer.blendX), Value(layer.blendY)};
-        float total = 0.0f;
-        std::size_t k = 0;
-        for (const auto& m : layer.state->motions) {
-            if (!m.clip.Get())
-                continue;
-            const float d2 = (m.at - at).SqrMagnitude();
-            const float w = d2 < 1e-8f ? 1e8f : 1.0f / d2;
-            if (k < layer.motions.size())
-                layer.motions[k++].weight = w;
-            total += w;
-        }
-        for (Motion& m : layer.motions)
-            m.weight /= total;
-    }
+void Animator::Blend(std::vector<Motion>& motions, float time, float w, Parts parts) {
     // One pose per object and property, whichever clips move it.
     poses_.clear();
-    for (const Motion& motion : layer.motions) {
+    for (const Motion& motion : motions) {
         const AnimationClip* clip = motion.clip;
-        const float w = motion.weight;
+        const float mw = motion.weight;
         const float t = ClipTime(*clip, time);
         ClipTargets& clipTargets = clipTargets_[motion.targets];
         std::vector<Ref<GameObject>>& targets = clipTargets.targets;
@@ -466,6 +514,8 @@ void Animator::Blend(Layer& layer, float time) {
                 if (!(target = targets[i].Get()))
                     continue;
             }
+            if (!Wanted(parts, track, target))
+                continue;
             const int property = static_cast<int>(track.property);
             auto it = std::find_if(poses_.begin(), poses_.end(), [&](const Pose& p) {
                 return p.target == target && p.property == property;
@@ -479,15 +529,14 @@ void Animator::Blend(Layer& layer, float time) {
                 Quaternion q = track.SampleRotation(t);
                 if (Quaternion::Dot(q, pose.rotation) < 0.0f)
                     q = Quaternion{-q.x, -q.y, -q.z, -q.w};
-                pose.rotation = Quaternion{pose.rotation.x + q.x * w, pose.rotation.y + q.y * w,
-                                           pose.rotation.z + q.z * w, pose.rotation.w + q.w * w};
+                pose.rotation = Quaternion{pose.rotation.x + q.x * mw, pose.rotation.y + q.y * mw,
+                                           pose.rotation.z + q.z * mw, pose.rotation.w + q.w * mw};
             } else {
-                pose.sum = pose.sum + track.Sample(t) * w;
+                pose.sum = pose.sum + track.Sample(t) * mw;
             }
-            pose.weight += w;
+            pose.weight += mw;
         }
     }
-    const float w = layer.weight;
     for (const Pose& pose : poses_) {
         GameObject* target = pose.target;
         if (pose.weight <= 0.0f)
@@ -513,13 +562,141 @@ void Animator::Blend(Layer& layer, float time) {
     }
 }
 
-void Animator::Evaluate(float dt) {
+void Animator::Evaluate(float dt, bool posed) {
     if (!Ready())
         return;
+    if (posed)
+        CatchUp();
+    else
+        behind_ = true; // before the transitions, so the states they leave are kept
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         Advance(layers_[i], i, dt);
-        Apply(layers_[i]);
+        Apply(layers_[i], posed ? Parts::All : Parts::Kept);
     }
+}
+
+void Animator::KeepLeft(std::size_t index) {
+    Layer& layer = layers_[index];
+    if (!behind_ || !layer.wrote || !layer.state || layer.motions.empty())
+        return;
+    layer.wrote = false;
+    // A state kept before is outdone by this later visit: it moves the same parts.
+    auto first = left_.begin();
+    auto last = left_.begin() + static_cast<std::ptrdiff_t>(leftCount_);
+    auto same =
+        std::find_if(first, last, [&](const Left& l) { return l.layer == index && l.state == layer.state; });
+    if (same != last) {
+        std::rotate(same, same + 1, last);
+    } else {
+        if (leftCount_ == left_.size())
+            left_.emplace_back();
+        ++leftCount_;
+    }
+    Left& kept = left_[leftCount_ - 1];
+    kept.layer = index;
+    kept.state = layer.state;
+    kept.time = layer.time;
+    kept.weight = layer.wroteWeight;
+    kept.blend = layer.blend;
+    kept.motions.assign(layer.motions.begin(), layer.motions.end());
+}
+
+void Animator::CatchUp() {
+    if (!behind_)
+        return;
+    behind_ = false;
+    // In the order they were set: a later state outdoes an earlier one where both move a part,
+    // a higher layer a lower one, and the current states everything before them.
+    for (std::size_t k = 0; k < leftCount_; ++k) {
+        Left& l = left_[k];
+        ApplyMotions(l.motions, l.blend, l.time, l.weight, Parts::Behind);
+    }
+    leftCount_ = 0;
+    for (Layer& layer : layers_)
+        Apply(layer, Parts::Behind);
+}
+
+bool Animator::NeedsEveryPose() const {
+    for (std::size_t i = 1; i < layers_.size(); ++i) {
+        // Whatever its state: a transition this frame may give it clips.
+        if (layers_[i].weight > 0.0f && layers_[i].weight < 1.0f)
+            return true;
+    }
+    return false;
+}
+
+float Animator::BoundsRadius() {
+    if (!boundsMeasured_)
+        MeasureBounds();
+    float scale = 1.0f;
+    for (const GameObject* o = &Owner(); o; o = o->Parent()) {
+        const Vector3& s = o->GetTransform().LocalScale();
+        scale *= std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    }
+    return boundsRadius_ * scale;
+}
+
+void Animator::MeasureBounds() {
+    boundsMeasured_ = true;
+    // How far the clips move and scale each part they name, at most.
+    struct Reach {
+        std::string_view path;
+        float position = 0.0f; // world units from the part's parent
+        float scale = 0.0f;
+    };
+    std::vector<Reach> reach;
+    auto note = [&reach](const AnimationClip* clip) {
+        if (!clip)
+            return;
+        for (const AnimationTrack& track : clip->tracks) {
+            if (track.property != TrackProperty::Position && track.property != TrackProperty::Scale)
+                continue;
+            auto it = std::find_if(reach.begin(), reach.end(),
+                                   [&](const Reach& r) { return r.path == track.path; });
+            if (it == reach.end())
+                it = reach.insert(reach.end(), Reach{track.path});
+            for (const Vector3& v : track.values) {
+                if (track.property == TrackProperty::Position)
+                    it->position = std::max(it->position, v.Magnitude());
+                else
+                    it->scale = std::max({it->scale, std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+            }
+        }
+    };
+    if (built_)
+        for (const AnimatorLayer& layer : built_->layers)
+            for (const AnimatorState& state : layer.states) {
+                note(state.clip.Get());
+                for (const BlendMotion& m : state.motions)
+                    note(m.clip.Get());
+            }
+    // However the parts turn, each lies no further from the object than the lengths of the
+    // links down to it, each as long as its clips ever make it.
+    float radius = 0.0f;
+    auto extent = [](const GameObject& o, float scale) {
+        const MeshRenderer* mesh = o.GetComponent<MeshRenderer>();
+        return mesh ? 0.5f * mesh->size.Magnitude() * scale : 0.0f;
+    };
+    auto walk = [&](auto&& self, const GameObject& parent, float parentReach, float parentScale) -> void {
+        for (const auto& child : parent.Children()) {
+            const Transform& t = child->GetTransform();
+            const Vector3& s = t.LocalScale();
+            float link = t.LocalPosition().Magnitude();
+            float own = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            for (const Reach& r : reach)
+                if (r.path == child->Name()) {
+                    link = std::max(link, r.position);
+                    own = std::max(own, r.scale);
+                }
+            const float at = parentReach + link * parentScale;
+            const float scale = parentScale * own;
+            radius = std::max(radius, at + extent(*child, scale));
+            self(self, *child, at, scale);
+        }
+    };
+    radius = extent(Owner(), 1.0f);
+    walk(walk, Owner(), 0.0f, 1.0f);
+    boundsRadius_ = radius;
 }
 
 } // namespace engine

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorCullingMode.h"
 #include "engine/core/Component.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Vector3.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +16,7 @@
 namespace engine {
 
 class AnimationClip;
+struct AnimationTrack;
 
 // Plays an animation controller on its object: parameters, one current state per layer,
 // layer weights, clip sampling onto the object's transforms and the clips' events. It
@@ -27,6 +30,8 @@ public:
     Ref<AnimatorController> controller;
     bool applyRootMotion = false; // the clips move the object; read by the game's controllers
     float speed = 1.0f;           // playback rate of every layer
+    // Whether the parts are posed while no camera shows the object (see AnimatorCullingMode).
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
 
     void SetFloat(const std::string& name, float value);
     float GetFloat(const std::string& name) const;
@@ -47,8 +52,22 @@ public:
     float NormalizedTime(int layer = 0) const;            // 1 = one play of the state's clip
     std::string StateOfLayer0() const { return CurrentState(0); }
 
-    // Advances every layer by `dt` seconds and applies the pose; the engine calls it.
-    void Evaluate(float dt);
+    // Advances every layer by `dt` seconds and applies the pose; the engine calls it. Unposed
+    // (`posed` false), only what parts are shown and the object's own tracks are set, and the
+    // pose of the parts below it falls behind until CatchUp or a posed Evaluate.
+    void Evaluate(float dt, bool posed = true);
+    // Sets the parts an unposed Evaluate left behind to the pose they would have had had every
+    // frame been posed: the current states' at their times, and where no current state moves
+    // a part, the last state that did.
+    void CatchUp();
+    bool PoseBehind() const { return behind_; }
+    // A layer between weight 0 and 1 blends from the pose the parts had the frame before, so
+    // while one plays every frame is posed, seen or not.
+    bool NeedsEveryPose() const;
+    // A sphere about the object's position (world units) that holds every mesh below it in
+    // every pose its controller's clips can give, measured when the controller is first
+    // played and again when a part is found later.
+    float BoundsRadius();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -70,6 +89,25 @@ private:
         bool blend = false; // the motions are weighed by the blend parameters each frame
         int blendX = -1;
         int blendY = -1;
+        std::uint64_t triedAt = ~std::uint64_t{0}; // valuesVersion_ when its transitions last failed
+        bool wrote = false;                        // set its state's pose (or would have) since entering it
+        float wroteWeight = 0.0f;                  // the layer's weight when it last did
+    };
+    // Which tracks an application sets.
+    enum class Parts {
+        All,
+        Kept,   // unposed: what parts are shown, and tracks on the object itself
+        Behind, // catching up: the transforms of the parts below the object
+    };
+    // What a layer last set before it left a state (or went to weight 0) while the pose was
+    // behind: the parts only that state moved must show it after catching up.
+    struct Left {
+        std::size_t layer = 0;
+        const AnimatorState* state = nullptr;
+        float time = 0.0f;
+        float weight = 1.0f;
+        bool blend = false;
+        std::vector<Motion> motions;
     };
     // A condition with its parameter looked up once (-1: the controller has none such).
     struct Check {
@@ -96,10 +134,15 @@ private:
     void TakeTransitions(Layer& layer, std::size_t index);
     void Enter(Layer& layer, std::size_t index, const AnimatorState* state, float time);
     void FireEvents(const AnimationClip& clip, float from, float to);
-    void Apply(Layer& layer);
-    // The common case: one clip at full weight whose tracks each move their own part.
-    void ApplyOne(const Motion& motion, float t, float weight);
-    void Blend(Layer& layer, float t);
+    void Apply(Layer& layer, Parts parts);
+    void Reweigh(Layer& layer);
+    void ApplyMotions(std::vector<Motion>& motions, bool blend, float time, float weight, Parts parts);
+    // The common case: one clip whose tracks each move their own part.
+    void ApplyOne(const Motion& motion, float t, float weight, Parts parts);
+    void Blend(std::vector<Motion>& motions, float time, float weight, Parts parts);
+    bool Wanted(Parts parts, const AnimationTrack& track, const GameObject* target) const;
+    void KeepLeft(std::size_t index);
+    void MeasureBounds();
     GameObject* Target(const std::string& path);
     // The index in clipTargets_ of the objects a clip's tracks move (found by name when first
     // applied, and kept).
@@ -128,6 +171,7 @@ private:
 
     const AnimatorController* built_ = nullptr;
     std::vector<float> values_;
+    std::uint64_t valuesVersion_ = 0; // counts changes of values_
     std::vector<Layer> layers_;
     // Per layer, per state index (the state count for a layer without a state): the
     // transitions that can leave it, "Any" ones included, in the controller's order.
@@ -138,6 +182,11 @@ private:
     // Kept from frame to frame so that applying a pose allocates nothing.
     std::vector<Pose> poses_;
     mutable std::unordered_set<std::string> warned_;
+    bool behind_ = false;
+    std::vector<Left> left_; // the first leftCount_ are in use, oldest first; kept for reuse
+    std::size_t leftCount_ = 0;
+    float boundsRadius_ = 0.0f;
+    bool boundsMeasured_ = false;
 };
 
 } // namespace engine

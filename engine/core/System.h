@@ -15,6 +15,7 @@ public:
     virtual void OnSceneLoadPoint(World&) {}     // 2: a requested scene load takes effect
     virtual void OnPhysicsStep(World&, float) {} // 4: after the physics-step callbacks, per step
     virtual void OnAnimate(World&) {}            // 6b: after timed sequences, before late callbacks
+    virtual void OnBeforeRender(World&) {}       // 7b: after late callbacks, before drawing
     virtual void OnRender(World&) {}             // 8: drawing, UI, audio
     virtual void OnFrameEnd(World&) {}           // 9: after destruction
 

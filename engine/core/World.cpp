@@ -259,6 +259,7 @@ void World::Frame(float unscaledDelta) {
         ProfileScope scope(profiler, ProfileSection::LateCallbacks);
         RunPass(lateList_, &Component::LateUpdate, "LateUpdate");
     }
+    ForSystems([this](System& s) { s.OnBeforeRender(*this); });
     ForSystems([this](System& s) { s.OnRender(*this); });
     {
         ProfileScope scope(profiler, ProfileSection::Destruction);

@@ -63,6 +63,16 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     return ViewportToWorldPoint({screen.x / size.x, screen.y / size.y, screen.z});
 }
 
+void Camera::OnEnable() {
+    if (auto* render = GetWorld().GetSystem<RenderSystem>())
+        render->Add(*this);
+}
+
+void Camera::OnDisable() {
+    if (auto* render = GetWorld().GetSystem<RenderSystem>())
+        render->Remove(*this);
+}
+
 Camera* Camera::Main(const World& world) {
     if (auto* render = world.GetSystem<RenderSystem>())
         return render->MainCamera(world);

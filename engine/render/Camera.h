@@ -42,6 +42,9 @@ public:
     // The screen size projections use, pixels.
     Vector2 ScreenSize() const;
 
+    void OnEnable() override;  // joins the RenderSystem's cameras
+    void OnDisable() override; // leaves them
+
     // The first active, enabled Camera on an active object tagged "MainCamera", or null.
     // Kept by the world's RenderSystem until the hierarchy changes; searched every call
     // without one.

@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -14,6 +15,16 @@ void Light::Describe(TypeBuilder<Light>& type) {
         .Field("skyHorizon", &Light::skyHorizon)
         .Field("skyGround", &Light::skyGround)
         .Field("fogDensity", &Light::fogDensity);
+}
+
+void Light::OnEnable() {
+    if (auto* render = GetWorld().GetSystem<RenderSystem>())
+        render->Add(*this);
+}
+
+void Light::OnDisable() {
+    if (auto* render = GetWorld().GetSystem<RenderSystem>())
+        render->Remove(*this);
 }
 
 Light* Light::Main(const World& world) {

@@ -28,6 +28,9 @@ public:
     Color skyGround{0.42f, 0.40f, 0.37f, 1.0f};  // below the horizon
     float fogDensity = -1.0f; // per world unit (0: no fog); below 0: the renderer's default
 
+    void OnEnable() override;  // joins the RenderSystem's lights
+    void OnDisable() override; // leaves them
+
     // The light that shines, or null.
     static Light* Main(const World& world);
 };

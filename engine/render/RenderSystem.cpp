@@ -2,7 +2,10 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/PngFile.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -73,6 +76,30 @@ void RenderSystem::UpdateFade(const World& world) {
         else
             fading_ = false;
     }
+}
+
+namespace {
+template <class T> void AddOnce(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [](const Ref<T>& r) { return !r; });
+    if (std::none_of(list.begin(), list.end(), [&](const Ref<T>& r) { return r == &item; }))
+        list.emplace_back(&item);
+}
+template <class T> void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&](const Ref<T>& r) { return !r || r == &item; });
+}
+} // namespace
+
+void RenderSystem::Add(Camera& camera) {
+    AddOnce(cameras_, camera);
+}
+void RenderSystem::Remove(Camera& camera) {
+    RemoveFrom(cameras_, camera);
+}
+void RenderSystem::Add(Light& light) {
+    AddOnce(lights_, light);
+}
+void RenderSystem::Remove(Light& light) {
+    RemoveFrom(lights_, light);
 }
 
 Camera* RenderSystem::MainCamera(const World& world) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/core/System.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/RenderBackend.h"
@@ -13,6 +14,7 @@
 namespace engine {
 
 class Camera;
+class Light;
 
 // Drawing. It knows the size of the screen that the cameras project onto; a windowed run
 // plugs a backend in to draw, a headless run has none and draws nothing.
@@ -61,6 +63,15 @@ public:
     // searched again only after the scene's hierarchy changed.
     Camera* MainCamera(const World& world);
 
+    // Every active, enabled camera and light, in the order they were enabled: they add and
+    // remove themselves as they are enabled and disabled.
+    const std::vector<Ref<Camera>>& Cameras() const { return cameras_; }
+    const std::vector<Ref<Light>>& Lights() const { return lights_; }
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(Light& light);
+    void Remove(Light& light);
+
     // Draws through the backend, if any.
     void OnRender(World& world) override;
     ProfileSection Section() const override { return ProfileSection::Render; }
@@ -70,6 +81,8 @@ private:
     int height_ = HeadlessHeight;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<std::unique_ptr<CanvasLayer>> layers_;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<Light>> lights_;
     Camera* mainCamera_ = nullptr;
     const World* mainCameraWorld_ = nullptr;
     std::uint64_t mainCameraVersion_ = ~std::uint64_t{0}; // the hierarchy it was found in

@@ -4,7 +4,12 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -370,6 +375,182 @@ TEST(AnimationFiles, WrongTypesAndRangesAreNamed) {
         EXPECT_FALSE(AnimatorController::FromJson(Json::parse(c.json), find, error)) << c.json;
         EXPECT_NE(error.find(c.words), std::string::npos) << c.json << " gave " << error;
     }
+}
+
+} // namespace
+
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+// Two copies of one model on one controller, side by side: one poses always, the other only
+// while a camera shows it. Whatever the camera does, the culled one keeps the same states,
+// times and events, and shows the always-posed one's pose whenever it is seen.
+struct CullingFixture : Fixture {
+    engine::GameObject* camera = nullptr;
+    Animator* always = nullptr;
+    Animator* culled = nullptr;
+
+    void SetUp() override {
+        world.AddSystem(std::make_unique<engine::AnimationSystem>());
+        world.AddSystem(std::make_unique<engine::RenderSystem>());
+        // Walk swings the arm and the leg; Run moves the leg only, so the arm keeps Walk's last
+        // pose while running. Wave (an upper layer) turns the head and shows a badge.
+        AddClip(Json::parse(R"({"name": "Walk", "length": 1, "loop": true, "tracks": [
+            {"path": "Arm", "property": "rotation", "keys": [[0, -30,0,0], [0.5, 30,0,0], [1, -30,0,0]]},
+            {"path": "Leg", "property": "rotation", "keys": [[0, 20,0,0], [0.5, -20,0,0], [1, 20,0,0]]}],
+            "events": [{"time": 0.25, "operation": "PowerEffect"}]})"));
+        AddClip(Json::parse(R"({"name": "Run", "length": 0.6, "loop": true, "tracks": [
+            {"path": "Leg", "property": "rotation", "keys": [[0, 45,0,0], [0.3, -45,0,0], [0.6, 45,0,0]]},
+            {"path": "Leg", "property": "position", "keys": [[0, 0,0,0], [0.6, 0,0.4,0]]}]})"));
+        AddClip(Json::parse(R"({"name": "Wave", "length": 0.8, "tracks": [
+            {"path": "Head", "property": "rotation", "keys": [[0, 0,0,0], [0.4, 0,40,0], [0.8, 0,10,0]]},
+            {"path": "Badge", "property": "active", "keys": [[0, 1], [0.5, 0]]}]})"));
+        MakeController(Json::parse(R"({"name": "Walker",
+            "parameters": [{"name": "Run", "type": "bool"}, {"name": "Wave", "type": "trigger"}],
+            "layers": [{"name": "Base", "default": "Walk",
+                "states": [{"name": "Walk", "clip": "Walk"}, {"name": "Run", "clip": "Run"}],
+                "transitions": [{"from": "Walk", "to": "Run", "conditions": [{"parameter": "Run", "mode": "if"}]},
+                                {"from": "Run", "to": "Walk", "conditions": [{"parameter": "Run", "mode": "ifnot"}]}]},
+                {"name": "Upper", "weight": 1, "default": "Rest",
+                 "states": [{"name": "Rest"}, {"name": "Wave", "clip": "Wave"}],
+                 "transitions": [{"from": "Any", "to": "Wave", "conditions": [{"parameter": "Wave", "mode": "if"}]},
+                                 {"from": "Wave", "to": "Rest", "exitTime": 1}]}]})"));
+        camera = &world.CreateObject("Camera");
+        camera->AddComponent<engine::Camera>();
+        always = &Model("Always", {-2, 0, 10});
+        culled = &Model("Culled", {2, 0, 10});
+        culled->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
+    }
+    Animator& Model(const std::string& name, Vector3 at) {
+        Animator& a = Spawn();
+        a.Owner().SetName(name);
+        a.Owner().GetTransform().SetPosition(at);
+        for (const char* part : {"Arm", "Leg", "Head", "Badge"}) {
+            auto& p = world.CreateObject(part, &a.Owner());
+            p.GetTransform().SetLocalPosition({0, 1, 0});
+            p.AddComponent<engine::MeshRenderer>();
+        }
+        return a;
+    }
+    // Looks at both models (true) or away from them.
+    void Look(bool atThem) {
+        camera->GetTransform().SetRotation(Quaternion::Euler(0, atThem ? 0.0f : 180.0f, 0));
+    }
+    GameObject& Part(Animator& a, const char* name) { return *a.Owner().FindChild(name); }
+    void ExpectSameAsAlways(const std::string& when) {
+        EXPECT_EQ(culled->CurrentState(0), always->CurrentState(0)) << when;
+        EXPECT_EQ(culled->CurrentState(1), always->CurrentState(1)) << when;
+        EXPECT_FLOAT_EQ(culled->NormalizedTime(0), always->NormalizedTime(0)) << when;
+        EXPECT_EQ(culled->Owner().GetComponent<EventCounter>()->calls,
+                  always->Owner().GetComponent<EventCounter>()->calls)
+            << when;
+        EXPECT_EQ(Part(*culled, "Badge").ActiveSelf(), Part(*always, "Badge").ActiveSelf())
+            << "what parts are shown is kept up: " << when;
+    }
+    void ExpectSamePose(const std::string& when) {
+        for (const char* part : {"Arm", "Leg", "Head"}) {
+            const engine::Transform& a = Part(*always, part).GetTransform();
+            const engine::Transform& c = Part(*culled, part).GetTransform();
+            EXPECT_LT(Quaternion::Angle(a.LocalRotation(), c.LocalRotation()), 1e-3f) << part << ", " << when;
+            EXPECT_EQ(a.LocalPosition(), c.LocalPosition()) << part << ", " << when;
+        }
+    }
+    void Both(const std::function<void(Animator&)>& act) {
+        act(*always);
+        act(*culled);
+    }
+};
+
+TEST_F(CullingFixture, UnseenItKeepsPlayingWithoutPosingAndShowsTheRightPoseWhenSeenAgain) {
+    Look(true);
+    for (int i = 0; i < 5; ++i)
+        world.Frame(0.05f);
+    ExpectSamePose("seen");
+    Look(false);
+    world.Frame(0.05f);
+    const Quaternion arm = Part(*culled, "Arm").GetTransform().LocalRotation();
+    const Quaternion leg = Part(*culled, "Leg").GetTransform().LocalRotation();
+    // Unseen: walk on, break into a run, wave (its badge shows and hides), stop running.
+    for (int i = 0; i < 40; ++i) {
+        if (i == 5)
+            Both([](Animator& a) { a.SetBool("Run", true); });
+        if (i == 12)
+            Both([](Animator& a) { a.SetTrigger("Wave"); });
+        if (i == 30)
+            Both([](Animator& a) { a.SetBool("Run", false); });
+        world.Frame(0.05f);
+        ExpectSameAsAlways("unseen frame " + std::to_string(i));
+        EXPECT_TRUE(culled->PoseBehind());
+        EXPECT_EQ(Part(*culled, "Arm").GetTransform().LocalRotation(), arm) << "unseen frame " << i;
+        EXPECT_EQ(Part(*culled, "Leg").GetTransform().LocalRotation(), leg) << "unseen frame " << i;
+    }
+    EXPECT_GT(always->Owner().GetComponent<EventCounter>()->calls, 1);
+    Look(true);
+    world.Frame(0.05f);
+    EXPECT_FALSE(culled->PoseBehind());
+    ExpectSamePose("seen again after walking");
+    // Seen again while running: the arm shows the walk's last swing, not the pose it was
+    // last given.
+    Look(false);
+    Both([](Animator& a) { a.SetBool("Run", true); });
+    for (int i = 0; i < 7; ++i)
+        world.Frame(0.05f);
+    Look(true);
+    world.Frame(0.05f);
+    ExpectSamePose("seen again while running");
+}
+
+// The camera turns after the animation, as a chase camera does in its late callback: the
+// culled model is posed before drawing all the same.
+class TurnCamera : public engine::Component {
+public:
+    static constexpr const char* TypeName = "TurnCamera";
+    static void Describe(engine::TypeBuilder<TurnCamera>&) {}
+    void LateUpdate() override {
+        if (turn)
+            GetTransform().SetRotation(Quaternion::Euler(0, 0, 0));
+    }
+    bool turn = false;
+};
+
+TEST_F(CullingFixture, ACameraThatTurnsLateStillSeesTheRightPose) {
+    world.Types().Add<TurnCamera>();
+    auto& turner = camera->AddComponent<TurnCamera>();
+    Look(false);
+    for (int i = 0; i < 9; ++i)
+        world.Frame(0.05f);
+    EXPECT_TRUE(culled->PoseBehind());
+    turner.turn = true;
+    world.Frame(0.05f);
+    EXPECT_FALSE(culled->PoseBehind()) << "caught up before drawing";
+    ExpectSamePose("turned to in the late callbacks");
+}
+
+TEST_F(CullingFixture, PartialLayersPoseEveryFrameAndDisablingCatchesUp) {
+    Look(false);
+    world.Frame(0.05f);
+    Both([](Animator& a) {
+        a.SetTrigger("Wave");
+        a.SetLayerWeight(1, 0.5f);
+    });
+    // A half-weight layer blends from the frame before: posed unseen too.
+    for (int i = 0; i < 4; ++i) {
+        world.Frame(0.05f);
+        EXPECT_FALSE(culled->PoseBehind()) << i;
+        ExpectSamePose("half-weight layer, frame " + std::to_string(i));
+    }
+    Both([](Animator& a) { a.SetLayerWeight(1, 1.0f); });
+    for (int i = 0; i < 4; ++i)
+        world.Frame(0.05f);
+    EXPECT_TRUE(culled->PoseBehind());
+    Both([](Animator& a) { a.SetEnabled(false); });
+    EXPECT_FALSE(culled->PoseBehind());
+    ExpectSamePose("disabled: the pose it had");
+    // Each part stands a unit up and its unit mesh reaches half a diagonal further.
+    EXPECT_NEAR(culled->BoundsRadius(), 1.0f + 0.5f * std::sqrt(3.0f), 1e-4f);
 }
 
 } // namespace
