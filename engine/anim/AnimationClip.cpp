@@ -47,11 +47,11 @@ void AnimationTrack::Prepare() {
         if (d > 0.9995f)
             continue;
         const float angle = std::acos(std::min(d, 1.0f));
-        arcs[i] = {angle, 1.0f / std::sin(angle)};
+        arcs[i] = {angle, 1.0f / std::sin(angle), std::cos(angle) / std::sin(angle)};
     }
 }
 
-Quaternion AnimationTrack::SampleRotation(float t) const {
+Quaternion AnimationTrack::Rotation(float t, bool normalised) const {
     if (times.empty())
         return Quaternion::Identity();
     const bool prepared = rotations.size() == values.size() && arcs.size() + 1 == rotations.size();
@@ -76,21 +76,15 @@ Quaternion AnimationTrack::SampleRotation(float t) const {
     float wa = 1.0f - f;
     float wb = f;
     if (arc.angle > 0.0f) {
-        wa = std::sin(wa * arc.angle) * arc.inverseSine;
-        wb = std::sin(wb * arc.angle) * arc.inverseSine;
+        // sin((1 - f)·angle) = sin(angle)·cos(f·angle) − cos(angle)·sin(f·angle): one sine and
+        // cosine of one angle, which the compiler takes in one call.
+        const float s = std::sin(f * arc.angle);
+        const float c = std::cos(f * arc.angle);
+        wa = c - s * arc.cotangent;
+        wb = s * arc.inverseSine;
     }
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
-        .Normalized();
-}
-
-int AnimationTrack::HeldKey(float t) const {
-    if (times.empty())
-        return -1;
-    if (held || t <= times.front())
-        return 0;
-    if (t >= times.back())
-        return static_cast<int>(times.size()) - 1;
-    return -1;
+    const Quaternion q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+    return normalised ? q.Normalized() : q;
 }
 
 Vector3 AnimationTrack::Sample(float t) const {

@@ -32,6 +32,7 @@ struct AnimationTrack {
     struct Arc {
         float angle = 0.0f; // radians
         float inverseSine = 0.0f;
+        float cotangent = 0.0f;
     };
     std::vector<Arc> arcs;
     // Every key holds the same value, so every sample is that value: an animator need not
@@ -42,11 +43,22 @@ struct AnimationTrack {
     void Prepare();
     // The key whose value the track shows at `t` unchanged (the first before the first key,
     // the last after the last, the first of a held track), or -1 between two keys that differ.
-    int HeldKey(float t) const;
+    int HeldKey(float t) const {
+        if (times.empty())
+            return -1;
+        if (held || t <= times.front())
+            return 0;
+        return t >= times.back() ? static_cast<int>(times.size()) - 1 : -1;
+    }
     // The value at `t` seconds: Euler degrees for rotations (see SampleRotation).
     Vector3 Sample(float t) const;
     // A rotation track's value at `t` seconds, slerped between its keys.
-    Quaternion SampleRotation(float t) const;
+    Quaternion SampleRotation(float t) const { return Rotation(t, true); }
+    // The same within a few float steps of unit length, for callers that normalise it anyway.
+    Quaternion SampleRotationNearUnit(float t) const { return Rotation(t, false); }
+
+private:
+    Quaternion Rotation(float t, bool normalised) const;
 };
 
 // A call a clip makes at a moment of its time: a public operation, by name, of the

@@ -84,6 +84,21 @@ void Animator::Build(const AnimatorController& c) {
             }
         }
     }
+    // An animator that rests unseen keeps what each state set when it left it: room for every
+    // state up front, so that going unseen in play allocates nothing.
+    leftCount_ = 0;
+    if (cullingMode != AnimatorCullingMode::AlwaysAnimate) {
+        std::size_t states = 0, motions = 1;
+        for (const auto& layer : c.layers)
+            for (const auto& state : layer.states) {
+                ++states;
+                motions = std::max(motions, state.motions.size());
+            }
+        if (left_.size() < states)
+            left_.resize(states);
+        for (Left& l : left_)
+            l.motions.reserve(motions);
+    }
     layers_.assign(c.layers.size(), Layer{});
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         layers_[i].weight = i == 0 ? 1.0f : c.layers[i].defaultWeight;
@@ -398,7 +413,7 @@ void SetRotation(Transform& tr, Quaternion q, float w) {
             q = Quaternion{-q.x, -q.y, -q.z, -q.w};
         tr.SetLocalRotation(q);
     } else {
-        tr.SetLocalRotation(Quaternion::Slerp(tr.LocalRotation(), q, w));
+        tr.SetLocalRotation(Quaternion::Slerp(tr.LocalRotation(), q.Normalized(), w));
     }
 }
 } // namespace
@@ -480,8 +495,8 @@ void Animator::ApplyOne(const Motion& motion, float t, float w, Parts parts) {
             break;
         }
         case TrackProperty::Rotation:
-            // A sample is at unit length already; blending renormalises its sum instead.
-            SetRotation(tr, track.SampleRotation(t), w);
+            // Setting a rotation brings it to unit length (blending renormalises its sum).
+            SetRotation(tr, track.SampleRotationNearUnit(t), w);
             break;
         case TrackProperty::Active:
             if (w >= 0.5f && target != &Owner())
