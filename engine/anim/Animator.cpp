@@ -99,8 +99,25 @@ void Animator::Build(const AnimatorController& c) {
         for (Left& l : left_)
             l.motions.reserve(motions);
     }
+    // Every clip's targets are made room for now: entering a state for the first time in play
+    // allocates nothing.
+    for (const auto& layer : c.layers)
+        for (const auto& state : layer.states) {
+            if (const AnimationClip* clip = state.clip.Get())
+                TargetsOf(*clip);
+            for (const auto& m : state.motions)
+                if (const AnimationClip* clip = m.clip.Get())
+                    TargetsOf(*clip);
+        }
+    for (const ClipTargets& clip : clipTargets_)
+        for (const AnimationTrack& track : clip.clip->tracks)
+            Target(track.path);
     layers_.assign(c.layers.size(), Layer{});
     for (std::size_t i = 0; i < layers_.size(); ++i) {
+        std::size_t motions = 1;
+        for (const auto& state : c.layers[i].states)
+            motions = std::max(motions, state.motions.size());
+        layers_[i].motions.reserve(motions);
         layers_[i].weight = i == 0 ? 1.0f : c.layers[i].defaultWeight;
         Enter(layers_[i], i, c.layers[i].FindState(c.layers[i].defaultState), 0.0f);
     }
