@@ -28,7 +28,13 @@ void Light::OnDisable() {
 }
 
 Light* Light::Main(const World& world) {
-    for (Light* light : world.FindObjectsOfType<Light>())
+    if (auto* render = world.GetSystem<RenderSystem>())
+        return FirstShining(render->SceneLights(world));
+    return FirstShining(world.FindObjectsOfType<Light>());
+}
+
+Light* Light::FirstShining(const std::vector<Light*>& lights) {
+    for (Light* light : lights)
         if (light->IsActiveAndEnabled())
             return light;
     return nullptr;

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
+#include <vector>
+
 namespace engine {
 
 class World;
@@ -31,8 +33,11 @@ public:
     void OnEnable() override;  // joins the RenderSystem's lights
     void OnDisable() override; // leaves them
 
-    // The light that shines, or null.
+    // The light that shines, or null. A world with a RenderSystem answers from the list it
+    // keeps in scene order; the search is made anew only after the scene's hierarchy changed.
     static Light* Main(const World& world);
+    // The first active, enabled one of `lights`, or null.
+    static Light* FirstShining(const std::vector<Light*>& lights);
 };
 
 } // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/World.h"
+#include "engine/render/BillboardSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PngFile.h"
 
 #include <algorithm>
@@ -109,6 +111,22 @@ Camera* RenderSystem::MainCamera(const World& world) {
         mainCameraVersion_ = world.HierarchyVersion();
     }
     return mainCamera_;
+}
+
+const std::vector<Camera*>& RenderSystem::SceneCameras(const World& world) {
+    return sceneCameras_.Get(world);
+}
+
+const std::vector<MeshRenderer*>& RenderSystem::SceneMeshRenderers(const World& world) {
+    return sceneMeshRenderers_.Get(world);
+}
+
+const std::vector<Light*>& RenderSystem::SceneLights(const World& world) {
+    return sceneLights_.Get(world);
+}
+
+const std::vector<BillboardSource*>& RenderSystem::SceneBillboardSources(const World& world) {
+    return sceneBillboardSources_.Get(world);
 }
 
 void RenderSystem::OnRender(World& world) {

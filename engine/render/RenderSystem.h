@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
 #include "engine/render/CanvasLayer.h"
+#include "engine/render/KeptSearch.h"
 #include "engine/render/RenderBackend.h"
 
 #include <cstdint>
@@ -13,8 +14,10 @@
 
 namespace engine {
 
+class BillboardSource;
 class Camera;
 class Light;
+class MeshRenderer;
 
 // Drawing. It knows the size of the screen that the cameras project onto; a windowed run
 // plugs a backend in to draw, a headless run has none and draws nothing.
@@ -62,6 +65,13 @@ public:
     // The first active, enabled Camera on an active object tagged "MainCamera", or null;
     // searched again only after the scene's hierarchy changed.
     Camera* MainCamera(const World& world);
+    // What `world.FindObjectsOfType<...>()` finds (on active objects, enabled or not, in
+    // hierarchy order), searched again only after the scene's hierarchy changed. Valid until
+    // it changes; whether each one is enabled is for the caller to read.
+    const std::vector<Camera*>& SceneCameras(const World& world);
+    const std::vector<MeshRenderer*>& SceneMeshRenderers(const World& world);
+    const std::vector<Light*>& SceneLights(const World& world);
+    const std::vector<BillboardSource*>& SceneBillboardSources(const World& world);
 
     // Every active, enabled camera and light, in the order they were enabled: they add and
     // remove themselves as they are enabled and disabled.
@@ -86,6 +96,10 @@ private:
     Camera* mainCamera_ = nullptr;
     const World* mainCameraWorld_ = nullptr;
     std::uint64_t mainCameraVersion_ = ~std::uint64_t{0}; // the hierarchy it was found in
+    KeptSearch<Camera> sceneCameras_;
+    KeptSearch<MeshRenderer> sceneMeshRenderers_;
+    KeptSearch<Light> sceneLights_;
+    KeptSearch<BillboardSource> sceneBillboardSources_;
     int seenGeneration_ = -1;
     bool drawnBefore_ = false;
     double lastDrawnAt_ = 0.0; // real seconds

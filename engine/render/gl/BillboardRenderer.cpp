@@ -1,12 +1,13 @@
 #include "engine/render/gl/internal/BillboardRenderer.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/World.h"
 #include "engine/render/BillboardSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace engine::gl {
 
@@ -25,6 +26,11 @@ const void* Offset(std::size_t bytes) {
 
 glm::vec3 Vec(const Vector3& v) {
     return {v.x, v.y, v.z};
+}
+
+// A distance that is not a number sorts as the farthest, so the order stays strict.
+float FarFirst(float distance) {
+    return std::isnan(distance) ? std::numeric_limits<float>::infinity() : distance;
 }
 
 } // namespace
@@ -46,9 +52,9 @@ BillboardRenderer::~BillboardRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void BillboardRenderer::Gather(World& world) {
+void BillboardRenderer::Gather(const std::vector<BillboardSource*>& sources) {
     batches_.clear();
-    for (BillboardSource* source : world.FindObjectsOfType<BillboardSource>()) {
+    for (BillboardSource* source : sources) {
         auto* component = dynamic_cast<Component*>(source);
         if (!component || !component->IsActiveAndEnabled())
             continue;
@@ -64,16 +70,20 @@ int BillboardRenderer::Draw(const glm::mat4& viewProjection, const glm::vec3& ey
     view_.clear();
     for (const BillboardBatch& b : batches_)
         if (b.layer >= 0 && b.layer < 32 && (cullingMask & (1 << b.layer)) != 0)
-            view_.push_back({b, glm::length(Vec(b.centre) - eye), 0});
+            view_.push_back({b, FarFirst(glm::length(Vec(b.centre) - eye)), 0, view_.size()});
     if (view_.empty())
         return 0;
-    // Alpha first, far to near; additive after, as they come.
-    std::stable_sort(view_.begin(), view_.end(), [](const Entry& a, const Entry& b) {
+    // Alpha first, far to near; additive after, as they come; equals in the sources' order.
+    // The order is strict, so std::sort gives what a stable sort would, without the heap
+    // buffer std::stable_sort takes at every call.
+    std::sort(view_.begin(), view_.end(), [](const Entry& a, const Entry& b) {
         const bool alphaA = a.batch.blend == BillboardBlend::Alpha;
         const bool alphaB = b.batch.blend == BillboardBlend::Alpha;
         if (alphaA != alphaB)
             return alphaA;
-        return alphaA && a.distance > b.distance;
+        if (alphaA && a.distance != b.distance)
+            return a.distance > b.distance;
+        return a.order < b.order;
     });
     upload_.clear();
     for (Entry& e : view_) {

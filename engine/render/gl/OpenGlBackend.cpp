@@ -25,6 +25,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -119,6 +120,12 @@ std::size_t RunEnd(const std::vector<DrawItem>& items, std::size_t first, bool s
     return end;
 }
 
+// A sort key for far-to-near order that is a strict order: a distance that is not a number
+// (an object placed at infinity or NaN) goes first, as the farthest.
+float FarFirstKey(float distance) {
+    return std::isnan(distance) ? std::numeric_limits<float>::infinity() : distance;
+}
+
 struct Sun {
     glm::vec3 toLight;
     glm::vec3 color;
@@ -175,7 +182,8 @@ struct OpenGlBackend::State {
     FrameStats stats;
     std::vector<DrawItem> items;
     std::vector<MeshInstance> instances;
-    std::vector<std::size_t> transparentScratch; // kept so a view allocates nothing
+    std::vector<Camera*> cameras; // this frame's views, kept so a frame allocates nothing
+    std::vector<std::pair<float, std::size_t>> transparentScratch; // distance, item; kept likewise
     glm::mat4 shadowMatrix{1.0f};
     float shadowTexel = 0.0f;
     bool shadowsOn = false;
@@ -188,8 +196,8 @@ struct OpenGlBackend::State {
     const GlMesh& MeshFor(const MeshRenderer& renderer, glm::mat4& sizeScale);
     GLuint TextureFor(const Texture* texture);
     GlFramebuffer* TargetFor(World& world, RenderTexture& target);
-    void Gather(World& world);
-    Sun SunOf(World& world) const;
+    void Gather(World& world, RenderSystem& render);
+    Sun SunOf(World& world, RenderSystem& render) const;
     void DrawShadowMap(World& world, const Sun& sun, const Camera* focus);
     bool EnsureShadowMap(World& world);
     bool shadowMapRefused = false;
@@ -360,10 +368,10 @@ GlFramebuffer* OpenGlBackend::State::TargetFor(World& world, RenderTexture& targ
     return it->second.framebuffer.get();
 }
 
-void OpenGlBackend::State::Gather(World& world) {
+void OpenGlBackend::State::Gather(World& world, RenderSystem& render) {
     items.clear();
     instances.clear();
-    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* renderer : render.SceneMeshRenderers(world)) {
         if (!renderer->IsActiveAndEnabled())
             continue;
         glm::mat4 sizeScale;
@@ -389,9 +397,9 @@ void OpenGlBackend::State::Gather(World& world) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-Sun OpenGlBackend::State::SunOf(World& world) const {
+Sun OpenGlBackend::State::SunOf(World& world, RenderSystem& render) const {
     Sun sun;
-    if (const Light* light = Light::Main(world)) {
+    if (const Light* light = Light::FirstShining(render.SceneLights(world))) {
         sun.toLight = -glm::normalize(Vec(light->GetTransform().Forward()));
         sun.color = Rgb(light->color) * std::max(light->intensity, 0.0f);
         sun.ambientSky = Rgb(light->ambientSky);
@@ -592,14 +600,17 @@ void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun
     auto opaque = [&](const DrawItem& item) {
         return visible(item) && !item.transparent;
     };
-    std::vector<std::size_t>& transparent = transparentScratch;
+    // Far to near, without writing depth, so nearer see-through surfaces blend over farther
+    // ones; equally far ones in the frame's order.
+    auto& transparent = transparentScratch;
     transparent.clear();
+    const glm::vec3 eye = Vec(camera.GetTransform().Position());
     for (std::size_t first = 0; first < items.size();) {
         const DrawItem& item = items[first];
         if (!visible(item)) {
             ++first;
         } else if (item.transparent) {
-            transparent.push_back(first++);
+            transparent.emplace_back(FarFirstKey(glm::length(item.position - eye)), first++);
         } else {
             const std::size_t end = RunEnd(items, first, true, opaque);
             draw(first, static_cast<int>(end - first));
@@ -607,24 +618,24 @@ void OpenGlBackend::State::DrawView(World& world, Camera& camera, const Sun& sun
         }
     }
     if (!transparent.empty()) {
-        // Far to near, without writing depth, so nearer see-through surfaces blend over farther ones.
-        const glm::vec3 eye = Vec(camera.GetTransform().Position());
-        std::stable_sort(transparent.begin(), transparent.end(), [&](std::size_t a, std::size_t b) {
-            return glm::length(items[a].position - eye) > glm::length(items[b].position - eye);
+        // The keys are distinct, so this is the order a stable sort gives without the buffer
+        // std::stable_sort takes from the heap at every call.
+        std::sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) {
+            return a.first > b.first || (a.first == b.first && a.second < b.second);
         });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         stats.stateChanges += 4; // blending on and off, depth writes off and on
-        for (const std::size_t index : transparent)
+        for (const auto& [distance, index] : transparent)
             draw(index, 1);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    const Transform& eye = camera.GetTransform();
-    stats.drawCalls += billboards->Draw(viewProjection, Vec(eye.Position()), Vec(eye.Right()), Vec(eye.Up()),
-                                        Vec(eye.Forward()), camera.cullingMask, fogColor, fogDensity,
-                                        stats.sprites, stats.stateChanges);
+    const Transform& view = camera.GetTransform();
+    stats.drawCalls +=
+        billboards->Draw(viewProjection, eye, Vec(view.Right()), Vec(view.Up()), Vec(view.Forward()),
+                         camera.cullingMask, fogColor, fogDensity, stats.sprites, stats.stateChanges);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     (void)world;
@@ -689,18 +700,23 @@ void OpenGlBackend::Render(World& world, RenderSystem& render) {
     }
     GlFramebuffer& views = s.views ? *s.views : *s.frame;
 
-    std::vector<Camera*> cameras;
-    for (Camera* camera : world.FindObjectsOfType<Camera>())
+    // By depth, equal depths in scene order. Depths may change in any frame, so the kept list
+    // is sorted anew; an insertion sort keeps equals in order without the heap buffer of
+    // std::stable_sort (a scene has a handful of cameras).
+    std::vector<Camera*>& cameras = s.cameras;
+    cameras.clear();
+    for (Camera* camera : render.SceneCameras(world))
         if (camera->IsActiveAndEnabled())
             cameras.push_back(camera);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
 
-    s.Gather(world);
-    s.billboards->Gather(world);
-    const Sun sun = s.SunOf(world);
+    s.Gather(world, render);
+    s.billboards->Gather(render.SceneBillboardSources(world));
+    const Sun sun = s.SunOf(world, render);
     // Shadows fall around what the player looks at: the main camera, else the last screen view.
-    const Camera* focus = Camera::Main(world);
+    const Camera* focus = render.MainCamera(world);
     for (auto it = cameras.rbegin(); !focus && it != cameras.rend(); ++it)
         if (!(*it)->targetTexture)
             focus = *it;

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace engine {
-class World;
+class BillboardSource;
 } // namespace engine
 
 namespace engine::gl {
@@ -26,8 +26,8 @@ public:
     BillboardRenderer(const BillboardRenderer&) = delete;
     BillboardRenderer& operator=(const BillboardRenderer&) = delete;
 
-    // Asks the active, enabled sources for this frame's sprites.
-    void Gather(World& world);
+    // Asks the active, enabled ones of `sources` for this frame's sprites.
+    void Gather(const std::vector<BillboardSource*>& sources);
     // Draws into the bound target for a camera at `eye` with the given axes (world, unit).
     // Returns the draw calls made; adds the sprites drawn to `sprites` and the device state
     // switched to `stateChanges`.
@@ -38,8 +38,9 @@ public:
 private:
     struct Entry {
         BillboardBatch batch;
-        float distance = 0;     // from the eye, for this view
+        float distance = 0;     // from the eye, for this view; not a number: infinity
         std::size_t offset = 0; // first sprite in the view's upload
+        std::size_t order = 0;  // place among this view's batches before sorting
     };
 
     GlProgram& program_;
