@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/ContactSolver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,8 +104,7 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0
 PhysicsWorld::PhysicsWorld(World& engine)
     : engine_(engine), configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      broadphase_(std::make_unique<btDbvtBroadphase>()), solver_(std::make_unique<ContactSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get())) {
     // Boxes at rest on boxes keep their contact points between tests (BoxPairAlgorithm).
