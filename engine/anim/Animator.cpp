@@ -384,6 +384,9 @@ std::size_t Animator::TargetsOf(const AnimationClip& clip) {
         for (std::size_t k = 0; k < i && made.distinct; ++k)
             made.distinct = clip.tracks[i].path != clip.tracks[k].path ||
                             clip.tracks[i].property != clip.tracks[k].property;
+    made.kept = std::any_of(clip.tracks.begin(), clip.tracks.end(), [](const AnimationTrack& t) {
+        return t.property == TrackProperty::Active || t.path.empty();
+    });
     clipTargets_.push_back(std::move(made));
     return clipTargets_.size() - 1;
 }
@@ -475,6 +478,9 @@ void Animator::Apply(Layer& layer, Parts parts) {
 }
 
 void Animator::ApplyMotions(std::vector<Motion>& motions, bool blend, float time, float weight, Parts parts) {
+    if (parts == Parts::Kept && std::none_of(motions.begin(), motions.end(),
+                                             [&](const Motion& m) { return clipTargets_[m.targets].kept; }))
+        return;
     if (!blend && motions.size() == 1 && clipTargets_[motions[0].targets].distinct)
         ApplyOne(motions[0], ClipTime(*motions[0].clip, time), weight, parts);
     else

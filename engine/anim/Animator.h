@@ -167,6 +167,7 @@ private:
         std::vector<Ref<GameObject>> targets; // per track
         std::vector<Held> held;               // per track
         bool distinct = true;                 // no two tracks move the same property of the same part
+        bool kept = false; // some track is set unposed too (shown parts, the object itself)
     };
 
     const AnimatorController* built_ = nullptr;
