@@ -40,7 +40,8 @@ struct CanvasItem {
     TextAnchorY anchorY = TextAnchorY::Top;
 };
 
-// What the canvas layers hand the renderer each frame.
+// What the canvas layers hand the renderer each frame. A list kept from frame to frame and
+// cleared reuses its items' room: rectangles added again allocate nothing.
 class CanvasDrawList {
 public:
     // An axis-aligned rectangle with the whole picture on it.
@@ -52,10 +53,14 @@ public:
                  TextAnchorX anchorX, TextAnchorY anchorY);
 
     const std::vector<CanvasItem>& Items() const { return items_; }
-    void Clear() { items_.clear(); }
+    void Clear();
 
 private:
+    // A cleared item to fill (with the room its points and text had), or a new one.
+    CanvasItem& NextItem(CanvasItem::Kind kind, Color color);
+
     std::vector<CanvasItem> items_;
+    std::vector<CanvasItem> spare_; // cleared items, kept for their room
 };
 
 } // namespace engine

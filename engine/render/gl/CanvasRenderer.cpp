@@ -2,8 +2,10 @@
 
 #include "engine/render/gl/internal/TextRenderer.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace engine::gl {
 
@@ -47,7 +49,7 @@ void CanvasRenderer::Flush(GLuint texture, int& calls) {
 int CanvasRenderer::Draw(const CanvasDrawList& list, glm::vec2 screenSize, const TextureOf& textureOf,
                          TextRenderer* text) {
     int calls = 0;
-    texts_.clear();
+    textCount_ = 0;
     if (list.Items().empty())
         return calls;
     program_.Use();
@@ -68,7 +70,7 @@ int CanvasRenderer::Draw(const CanvasDrawList& list, glm::vec2 screenSize, const
     };
     for (const CanvasItem& item : list.Items()) {
         GLuint texture = 0;
-        std::vector<CanvasVertex> points;
+        std::array<CanvasVertex, 4> quad{};
         if (item.kind == CanvasItem::Kind::Shape) {
             texture = textureOf(item);
         } else {
@@ -93,15 +95,22 @@ int CanvasRenderer::Draw(const CanvasDrawList& list, glm::vec2 screenSize, const
             // Whole pixels keep glyphs crisp.
             x = std::round(x);
             y = std::round(y);
-            points = {{{x, y}, {0, 0}}, {{x, y + h}, {0, 1}}, {{x + w, y + h}, {1, 1}}, {{x + w, y}, {1, 0}}};
-            if (item.color.a > 0.0f)
-                texts_.push_back({item.text, {x, y}, {x + w, y + h}});
+            quad = {{{{x, y}, {0, 0}}, {{x, y + h}, {0, 1}}, {{x + w, y + h}, {1, 1}}, {{x + w, y}, {1, 0}}}};
+            if (item.color.a > 0.0f) {
+                if (textCount_ == texts_.size())
+                    texts_.emplace_back();
+                DrawnText& drawn = texts_[textCount_++];
+                drawn.text = item.text; // into the room the string had
+                drawn.min = {x, y};
+                drawn.max = {x + w, y + h};
+            }
         }
         if (texture != bound) {
             Flush(bound, calls);
             bound = texture;
         }
-        const auto& shape = item.kind == CanvasItem::Kind::Shape ? item.points : points;
+        const std::span<const CanvasVertex> shape =
+            item.kind == CanvasItem::Kind::Shape ? std::span<const CanvasVertex>(item.points) : quad;
         for (std::size_t i = 1; i + 1 < shape.size(); ++i) {
             add(shape[0], item.color);
             add(shape[i], item.color);

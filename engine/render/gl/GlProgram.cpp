@@ -72,7 +72,7 @@ GlProgram::~GlProgram() {
 }
 
 GLint GlProgram::Location(const char* name) {
-    auto it = locations_.find(name);
+    auto it = locations_.find(std::string_view(name));
     if (it == locations_.end())
         it = locations_.emplace(name, glGetUniformLocation(id_, name)).first;
     return it->second;

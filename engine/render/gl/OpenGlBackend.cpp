@@ -182,6 +182,7 @@ struct OpenGlBackend::State {
     FrameStats stats;
     std::vector<DrawItem> items;
     std::vector<MeshInstance> instances;
+    CanvasDrawList canvasList;    // this frame's canvas items, kept for their room
     std::vector<Camera*> cameras; // this frame's views, kept so a frame allocates nothing
     std::vector<std::pair<float, std::size_t>> transparentScratch; // distance, item; kept likewise
     glm::mat4 shadowMatrix{1.0f};
@@ -295,7 +296,8 @@ RenderStats OpenGlBackend::LastStats() const {
 }
 
 std::vector<DrawnText> OpenGlBackend::LastTexts() const {
-    return state_->canvasRenderer->Texts();
+    const std::span<const DrawnText> texts = state_->canvasRenderer->Texts();
+    return {texts.begin(), texts.end()};
 }
 
 const GlMesh& OpenGlBackend::State::MeshFor(const MeshRenderer& renderer, glm::mat4& sizeScale) {
@@ -749,7 +751,8 @@ void OpenGlBackend::Render(World& world, RenderSystem& render) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    CanvasDrawList list;
+    CanvasDrawList& list = s.canvasList;
+    list.Clear();
     const Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
     for (const auto& layer : render.CanvasLayers())
         layer->Paint(world, screen, list);

@@ -1,6 +1,7 @@
 #include "engine/render/gl/internal/TextRenderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,12 @@ namespace {
 constexpr std::uint64_t KeepFrames = 90;
 constexpr int SmallestSize = 4;
 constexpr int LargestSize = 400;
+
+void AppendNumber(std::string& out, int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
 } // namespace
 
 std::unique_ptr<TextRenderer> TextRenderer::Open(const std::filesystem::path& fontFile, std::string& error) {
@@ -56,8 +63,17 @@ const GlTexture* TextRenderer::Render(const std::string& text, int pixelSize, in
         return nullptr;
     pixelSize = std::clamp(pixelSize, SmallestSize, LargestSize);
     wrapWidth = std::max(0, wrapWidth);
-    const std::string key = std::to_string(pixelSize) + '/' + std::to_string(wrapWidth) + '/' +
-                            std::to_string(static_cast<int>(align)) + '/' + text;
+    // Built in a kept string: a text drawn again (every frame) finds its picture without
+    // allocating.
+    std::string& key = key_;
+    key.clear();
+    AppendNumber(key, pixelSize);
+    key += '/';
+    AppendNumber(key, wrapWidth);
+    key += '/';
+    AppendNumber(key, static_cast<int>(align));
+    key += '/';
+    key += text;
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.texture;

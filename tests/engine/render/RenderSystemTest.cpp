@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/render/CanvasDrawList.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -171,6 +173,53 @@ TEST(CanvasDrawList, RectsCarryThePictureAndInvisibleItemsAreDropped) {
     list.AddText("", {0, 0}, {10, 10}, 12, Color::White(), TextAnchorX::Left, TextAnchorY::Top);
     list.AddText("hi", {0, 0}, {10, 10}, 0.5f, Color::White(), TextAnchorX::Left, TextAnchorY::Top);
     EXPECT_EQ(list.Items().size(), 1u) << "transparent, degenerate, empty and sub-pixel items draw nothing";
+}
+
+// A list kept from frame to frame refills the items it cleared: nothing of an item's last
+// use may show through in the next.
+TEST(CanvasDrawList, AClearedListRefilledHoldsWhatAFreshOneWould) {
+    const Texture picture;
+    const RenderTexture target;
+    auto fill = [&](CanvasDrawList& list) {
+        list.AddRect({1, 2}, {3, 4}, Color::Red(), &picture);
+        list.AddText("a longer text than a short string holds", {5, 6}, {70, 80}, 20, Color::White(),
+                     TextAnchorX::Right, TextAnchorY::Bottom);
+        list.AddShape({{{0, 0}, {0, 0}}, {{1, 1}, {1, 1}}, {{2, 0}, {1, 0}}}, Color::Black(), nullptr,
+                      &target);
+    };
+    auto refill = [](CanvasDrawList& list) {
+        list.AddText("hi", {9, 9}, {10, 10}, 12, Color::White(), TextAnchorX::Left, TextAnchorY::Top);
+        list.AddRect({0, 0}, {5, 5}, Color::White());
+        list.AddRect({2, 2}, {1, 1}, Color::Black());
+        list.AddText("more", {0, 0}, {1, 1}, 8, Color::Red(), TextAnchorX::Center, TextAnchorY::Middle);
+    };
+    CanvasDrawList kept;
+    fill(kept);
+    kept.Clear();
+    EXPECT_TRUE(kept.Items().empty());
+    refill(kept);
+    CanvasDrawList fresh;
+    refill(fresh);
+    ASSERT_EQ(kept.Items().size(), fresh.Items().size());
+    for (std::size_t i = 0; i < fresh.Items().size(); ++i) {
+        const CanvasItem& a = kept.Items()[i];
+        const CanvasItem& b = fresh.Items()[i];
+        EXPECT_EQ(a.kind, b.kind) << i;
+        EXPECT_EQ(a.color, b.color) << i;
+        ASSERT_EQ(a.points.size(), b.points.size()) << i;
+        for (std::size_t p = 0; p < a.points.size(); ++p) {
+            EXPECT_EQ(a.points[p].position, b.points[p].position) << i;
+            EXPECT_EQ(a.points[p].uv, b.points[p].uv) << i;
+        }
+        EXPECT_EQ(a.texture, b.texture) << i;
+        EXPECT_EQ(a.renderTexture, b.renderTexture) << i;
+        EXPECT_EQ(a.text, b.text) << i;
+        EXPECT_EQ(a.boxMin, b.boxMin) << i;
+        EXPECT_EQ(a.boxSize, b.boxSize) << i;
+        EXPECT_EQ(a.pixelSize, b.pixelSize) << i;
+        EXPECT_EQ(a.anchorX, b.anchorX) << i;
+        EXPECT_EQ(a.anchorY, b.anchorY) << i;
+    }
 }
 
 } // namespace

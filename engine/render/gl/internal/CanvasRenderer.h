@@ -4,8 +4,10 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gl/internal/GlProgram.h"
 
+#include <cstddef>
 #include <epoxy/gl.h>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace engine::gl {
@@ -27,8 +29,8 @@ public:
     // Returns the number of draw calls.
     int Draw(const CanvasDrawList& list, glm::vec2 screenSize, const TextureOf& textureOf,
              TextRenderer* text);
-    // The texts the last Draw drew, in order.
-    const std::vector<DrawnText>& Texts() const { return texts_; }
+    // The texts the last Draw drew, in order; valid until the next Draw.
+    std::span<const DrawnText> Texts() const { return {texts_.data(), textCount_}; }
 
 private:
     struct Vertex {
@@ -40,7 +42,10 @@ private:
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
     std::vector<Vertex> vertices_;
+    // The first `textCount_` are the last Draw's; the others are kept for their room, so a
+    // frame that draws the same texts again copies them without allocating.
     std::vector<DrawnText> texts_;
+    std::size_t textCount_ = 0;
 };
 
 } // namespace engine::gl

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <epoxy/gl.h>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace engine::gl {
@@ -32,8 +34,15 @@ private:
     explicit GlProgram(GLuint id) : id_(id) {}
     GLint Location(const char* name);
 
+    // Looked up by the name as given: a name longer than a short string would otherwise be
+    // copied to the heap at every Set.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     GLuint id_;
-    std::unordered_map<std::string, GLint> locations_;
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 } // namespace engine::gl

@@ -43,6 +43,7 @@ private:
     std::filesystem::path fontFile_;
     std::map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> cache_;
+    std::string key_; // the last text's cache key, kept for its room
     std::uint64_t frame_ = 0;
     bool ownsTtf_ = false;
 };
