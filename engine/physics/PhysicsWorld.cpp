@@ -76,7 +76,7 @@ bool LayersMeet(const LayerRules& rules, const Side& a, const Side& b) {
     return (rule.meets & (1 << (b.layer & 31))) != 0 && (rule.meetsTriggers || !b.trigger);
 }
 
-void Erase(std::vector<ColliderEntry*>& list, const ColliderEntry* entry) {
+void Erase(EntryList& list, const ColliderEntry* entry) {
     std::erase(list, entry);
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/internal/BulletAllocator.h"
 #include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/BulletMemory.h"
 
 #include <cstddef>
 #include <memory>
@@ -15,16 +17,19 @@ class Rigidbody;
 namespace engine::physics_detail {
 
 struct ColliderEntry;
+using EntryList = std::vector<ColliderEntry*, BulletAllocator<ColliderEntry*>>;
 
 // One Rigidbody in the world.
 struct BodyEntry {
+    IRONSHIFT_BULLET_MEMORY
+
     Rigidbody* component = nullptr;
     std::size_t slot = 0; // index in PhysicsWorld's list
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderEntry*> parts;     // compound child i is parts[i]
-    std::vector<ColliderEntry*> followers; // triggers riding along
-    Vector3 syncedPosition;                // the object's world pose as last written or pushed
+    EntryList parts;        // compound child i is parts[i]
+    EntryList followers;    // triggers riding along
+    Vector3 syncedPosition; // the object's world pose as last written or pushed
     Quaternion syncedRotation;
     Vector3 startVelocity; // linear velocity at the start of the last step
 

@@ -3,6 +3,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/BulletMemory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,8 @@ enum UserTag : int { ColliderTag = 1, BodyTag = 2 };
 
 // One collider in the world.
 struct ColliderEntry {
+    IRONSHIFT_BULLET_MEMORY
+
     Collider* component = nullptr;
     std::uint64_t id = 0; // join order; orders contact pairs deterministically
     std::size_t slot = 0; // index in PhysicsWorld's list

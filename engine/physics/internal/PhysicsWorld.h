@@ -4,6 +4,7 @@
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/LayerRule.h"
 #include "engine/physics/internal/BoxPairAlgorithm.h"
+#include "engine/physics/internal/BulletMemory.h"
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/EntryLookup.h"
 
@@ -91,6 +92,7 @@ private:
     Rigidbody* BodyAbove(const Collider& collider) const;
     void CollectColliders(GameObject& object, bool top, std::vector<Collider*>& out) const;
 
+    BulletMemory::Use memory_; // first: made before any Bullet object, gone after the last
     World& engine_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     LayerRules rules_{};
