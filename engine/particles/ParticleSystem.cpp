@@ -101,6 +101,11 @@ void ParticleSystem::Prepare() {
     const auto capacity = static_cast<std::size_t>(std::clamp(maxParticles, 0, MaxParticlesLimit));
     if (particles_.capacity() < capacity)
         particles_.reserve(capacity);
+    // A particle meets at most one surface a frame: the frame's reports fit in as many.
+    if (collision.enabled && events_.capacity() < capacity) {
+        events_.reserve(capacity);
+        hitObjects_.reserve(capacity);
+    }
 }
 
 void ParticleSystem::Play() {

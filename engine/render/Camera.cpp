@@ -79,12 +79,25 @@ Camera* Camera::Main(const World& world) {
     return FindMain(world);
 }
 
-Camera* Camera::FindMain(const World& world) {
-    for (GameObject* o : world.FindAllWithTag(MainTag))
-        for (Camera* camera : o->GetComponents<Camera>())
-            if (camera->IsActiveAndEnabled())
-                return camera;
+namespace {
+// The first active and enabled camera on an active object tagged MainTag, in hierarchy order.
+// Walks the scene without building lists: it runs again after every change to the hierarchy,
+// and pooled objects coming and going change it in steady frames.
+Camera* FirstMainIn(const std::vector<std::unique_ptr<GameObject>>& objects) {
+    for (const auto& o : objects) {
+        if (o->ActiveInHierarchy() && o->Tag() == Camera::MainTag)
+            for (const auto& c : o->Components())
+                if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->IsActiveAndEnabled())
+                    return camera;
+        if (Camera* found = FirstMainIn(o->Children()))
+            return found;
+    }
     return nullptr;
+}
+} // namespace
+
+Camera* Camera::FindMain(const World& world) {
+    return FirstMainIn(world.Roots());
 }
 
 } // namespace engine
