@@ -12,7 +12,9 @@
 namespace engine {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
-    : backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()) {}
+    : backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()) {
+    voices_.reserve(64); // a busy scene's voices, so a sound starting in play allocates nothing here
+}
 
 AudioSystem::~AudioSystem() {
     for (const Voice& v : voices_)

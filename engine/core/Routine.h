@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/RoutineFrames.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -29,6 +32,12 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        // Frames come from kept free lists: starting a sequence is a frame's work like any other.
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::Free(frame, size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -74,7 +74,14 @@ void Scheduler::RunCalls() {
 }
 
 RoutineId Scheduler::Start(Component& owner, Routine routine) {
-    auto running = std::make_unique<Running>();
+    std::unique_ptr<Running> running;
+    if (spare_.empty()) {
+        running = std::make_unique<Running>();
+    } else {
+        running = std::move(spare_.back());
+        spare_.pop_back();
+        *running = Running{};
+    }
     running->id = nextId_++;
     running->owner = &owner;
     running->handle = routine.Release();
@@ -82,6 +89,9 @@ RoutineId Scheduler::Start(Component& owner, Routine routine) {
         return 0;
     Running& r = *running;
     routines_.push_back(std::move(running));
+    // Room for every entry to be kept once it ends, taken while the list grows anyway.
+    if (spare_.capacity() < routines_.capacity())
+        spare_.reserve(routines_.capacity());
     if (!Resume(r)) {
         Kill(r);
         return 0;
@@ -173,7 +183,11 @@ void Scheduler::RunRoutines() {
     for (auto& r : routines_)
         if (r->dead && r->handle && !r->running)
             Kill(*r);
-    std::erase_if(routines_, [](const auto& r) { return r->dead && !r->running; });
+    // Ended entries wait for the next Start instead of going back to the heap.
+    for (auto& r : routines_)
+        if (r->dead && !r->running)
+            spare_.push_back(std::move(r));
+    std::erase_if(routines_, [](const auto& r) { return !r; });
 }
 
 } // namespace engine

@@ -18,7 +18,13 @@ class World;
 // game time. Run once a frame after the frame callbacks: due calls first, then sequences.
 class Scheduler {
 public:
-    explicit Scheduler(World& world) : world_(world) {}
+    // With room for a busy scene's delayed calls and sequences, so a call or sequence started
+    // in play allocates nothing for its entry.
+    explicit Scheduler(World& world) : world_(world) {
+        calls_.reserve(256);
+        routines_.reserve(64);
+        spare_.reserve(64);
+    }
     ~Scheduler();
 
     void AddCall(Component& owner, std::string name, std::function<void()> call, float delay, float rate);
@@ -71,6 +77,7 @@ private:
     std::vector<Call> calls_;
     std::vector<DelayedDestroy> destroys_;
     std::vector<std::unique_ptr<Running>> routines_;
+    std::vector<std::unique_ptr<Running>> spare_; // ended, kept for reuse
     RoutineId nextId_ = 1;
 };
 

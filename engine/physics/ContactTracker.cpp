@@ -29,6 +29,18 @@ Vector3 VelocityOf(const ColliderEntry& entry) {
 
 } // namespace
 
+// Room for a busy step's pairs from the start, so the first contacts of a level allocate
+// nothing in their frame either.
+ContactTracker::ContactTracker() {
+    constexpr std::size_t pairs = 256;
+    runs_.reserve(pairs);
+    gathered_.reserve(4 * pairs);
+    points_.reserve(4 * pairs);
+    current_.reserve(pairs);
+    previous_.reserve(pairs);
+    next_.reserve(pairs);
+}
+
 ContactEvent ContactTracker::Report(ContactEvent::Phase phase, const Touch& touch) {
     ContactEvent event;
     event.phase = phase;

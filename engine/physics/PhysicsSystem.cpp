@@ -36,6 +36,7 @@ using Handlers = std::vector<std::pair<Ref<Component>, ContactHandler*>>;
 // component of every report.
 class HandlerTypes {
 public:
+    HandlerTypes() { known_.reserve(64); }
     ContactHandler* Of(Component& component) {
         const std::type_info* type = &typeid(component);
         for (const auto& [known, handles] : known_)
@@ -277,9 +278,15 @@ int PhysicsSystem::ColliderCount() const {
 }
 
 // The buffers of the report delivery, kept from step to step so that a steady scene
-// allocates nothing. Reports go out one by one and handlers cannot start a step, so one
-// set serves every report.
+// allocates nothing, with room for a busy step from the start (a level's first contacts).
+// Reports go out one by one and handlers cannot start a step, so one set serves every report.
 struct PhysicsSystem::Delivery {
+    Delivery() {
+        events.reserve(512);
+        handlers.reserve(64);
+        found.reserve(64);
+        collision.contacts.reserve(64);
+    }
     std::vector<ContactEvent> events;
     Handlers handlers;
     HandlerTypes types;

@@ -59,11 +59,15 @@ GameObject& TemplatePool::Take(const Template& source, Vector3 position, Quatern
     // Known before it enters the world, so a give from its own OnEnable finds it.
     index_[made.get()] = records_.size();
     records_.push_back({Ref<GameObject>(made.get()), &source, 1, false});
-    // Room for every copy to wait, taken now while copying allocates anyway, so giving
-    // copies back never does.
+    // Room for every copy to be given back and to wait, taken now while copying allocates
+    // anyway, so giving copies back never does.
     std::vector<std::size_t>& waiting = idle_[&source];
     if (waiting.capacity() < records_.size())
         waiting.reserve(2 * records_.size());
+    if (pending_.capacity() < records_.size()) {
+        pending_.reserve(2 * records_.size());
+        due_.reserve(2 * records_.size());
+    }
     return world_.Adopt(std::move(made));
 }
 

@@ -35,7 +35,8 @@ void TypeWriterEffect::ShowText() {
 }
 
 engine::Routine TypeWriterEffect::PlayText() {
-    const std::string typed = mystring; // later edits do not change a typing under way
+    const std::string typed = mystring;                   // later edits do not change a typing under way
+    text->text.reserve(text->text.size() + typed.size()); // so typing allocates nothing
     for (std::size_t i = 0; i < typed.size();) {
         const std::size_t length =
             std::min(CharacterLength(static_cast<unsigned char>(typed[i])), typed.size() - i);

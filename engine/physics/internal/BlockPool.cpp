@@ -14,6 +14,7 @@ constexpr std::uint32_t Magic = 0x6b6f6c42;     // marks a block of this allocat
 constexpr std::uint32_t LargeList = 0xffffffff; // a block of its own from the C library
 constexpr std::size_t MinChunk = 4096;          // bytes
 constexpr std::size_t MaxChunk = 256 * 1024;    // bytes
+constexpr std::size_t SlabSize = 1024 * 1024;   // bytes
 
 // Sits right before each block; MinAlignment bytes, so the block keeps the chunk's alignment.
 struct Header {
@@ -68,26 +69,23 @@ std::size_t BlockPool::ClassSize(std::size_t sizeClass) {
     return (std::size_t{1} << power) + step * (std::size_t{1} << (power - 2));
 }
 
-// A chunk: one alignment step holding the link to the next chunk, then the blocks, each
-// `stride` bytes apart with its header in the 16 bytes before it.
+// A chunk: a front of at least 32 bytes (a system chunk's link to the next, then block 0's
+// header at its end), then the blocks, each `stride` bytes apart with its header in the 16
+// bytes before it. Chunks up to a quarter of a slab are cut from the current slab; larger
+// ones are system allocations of their own.
 bool BlockPool::Refill(std::size_t list, std::size_t sizeClass, std::size_t alignment) {
     const std::size_t size = ClassSize(sizeClass);
     const std::size_t stride = (size + sizeof(Header) + alignment - 1) / alignment * alignment;
-    const std::size_t front = 2 * alignment; // the link, then block 0's header at its end
+    const std::size_t front = (2 * sizeof(Header) + alignment - 1) / alignment * alignment;
     const std::size_t wanted = std::max({made_[list], MinChunk / stride, std::size_t{1}});
     const std::size_t count = std::clamp(wanted, std::size_t{1}, std::max<std::size_t>(MaxChunk / stride, 1));
     const std::size_t bytes = front + count * stride;
-    auto* raw = static_cast<unsigned char*>(SystemAllocate(bytes, alignment));
-    if (!raw)
+    unsigned char* chunk = bytes <= SlabSize / 4 ? Cut(bytes, alignment) : FromSystem(bytes, alignment);
+    if (!chunk)
         return false;
-    ++stats_.systemAllocs;
-    stats_.reservedBytes += bytes;
-    *reinterpret_cast<void**>(raw) = chunks_;
-    *reinterpret_cast<std::size_t*>(raw + sizeof(void*)) = bytes;
-    chunks_ = raw;
     // Linked so that the lowest address is taken first.
     for (std::size_t i = count; i-- > 0;) {
-        void* block = raw + front + i * stride;
+        void* block = chunk + front + i * stride;
         HeaderOf(block) = {Magic, static_cast<std::uint32_t>(list), 1, 0};
         *static_cast<void**>(block) = idle_[list];
         idle_[list] = block;
@@ -95,6 +93,36 @@ bool BlockPool::Refill(std::size_t list, std::size_t sizeClass, std::size_t alig
     made_[list] += count;
     stats_.idle += count;
     return true;
+}
+
+unsigned char* BlockPool::FromSystem(std::size_t bytes, std::size_t alignment) {
+    auto* raw = static_cast<unsigned char*>(SystemAllocate(bytes, alignment));
+    if (!raw)
+        return nullptr;
+    ++stats_.systemAllocs;
+    stats_.reservedBytes += bytes;
+    *reinterpret_cast<void**>(raw) = chunks_;
+    *reinterpret_cast<std::size_t*>(raw + sizeof(void*)) = bytes;
+    chunks_ = raw;
+    return raw;
+}
+
+unsigned char* BlockPool::Cut(std::size_t bytes, std::size_t alignment) {
+    auto aligned = [alignment](unsigned char* p) {
+        const auto at = reinterpret_cast<std::uintptr_t>(p);
+        return p + ((alignment - at % alignment) % alignment);
+    };
+    if (!slabAt_ || aligned(slabAt_) + bytes > slabEnd_) {
+        // What is left of the old slab stays unused until the pool is released.
+        unsigned char* slab = FromSystem(SlabSize, MaxPooledAlignment);
+        if (!slab)
+            return nullptr;
+        slabAt_ = slab + sizeof(Header); // after the slab's own link
+        slabEnd_ = slab + SlabSize;
+    }
+    unsigned char* chunk = aligned(slabAt_);
+    slabAt_ = chunk + bytes;
+    return chunk;
 }
 
 void* BlockPool::Large(std::size_t size, std::size_t alignment) {
@@ -174,6 +202,8 @@ bool BlockPool::Release() {
     }
     idle_.fill(nullptr);
     made_.fill(0);
+    slabAt_ = nullptr;
+    slabEnd_ = nullptr;
     stats_.idle = 0;
     return true;
 }

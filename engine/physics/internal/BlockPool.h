@@ -11,10 +11,11 @@ namespace engine::physics_detail {
 // down each shot) never reaches the C library's allocator. Sizes up to MaxPooledSize bytes
 // are rounded up to a class (16-byte steps to 128, then four steps a power of two, so at most
 // a quarter is wasted); alignments up to MaxPooledAlignment keep lists of their own. A class
-// with no idle block takes a chunk of several from the C library in one allocation, as many
-// as it has made so far (at least 4 KiB, at most 256 KiB of them), so a slowly rising peak
-// reaches the C library ever more rarely. Larger requests go straight to the C library and
-// back. Memory stays at its peak until Release. Single-threaded: one pool serves one thread.
+// with no idle block takes a chunk of as many blocks as it has made so far (4 KiB at least,
+// 256 KiB at most), cut from a 1 MiB slab taken from the C library, so a peak that rises
+// slowly (more pairs touching than ever before) reaches the C library only when a slab is
+// used up. Larger requests go straight to the C library and back. Memory stays at its peak
+// until Release. Single-threaded: one pool serves one thread.
 class BlockPool {
 public:
     static constexpr std::size_t MaxPooledSize = std::size_t{1} << 20; // bytes
@@ -60,14 +61,18 @@ private:
     static constexpr std::size_t ListCount = ClassCount * AlignmentCount;
 
     bool Refill(std::size_t list, std::size_t sizeClass, std::size_t alignment);
+    unsigned char* FromSystem(std::size_t bytes, std::size_t alignment);
+    unsigned char* Cut(std::size_t bytes, std::size_t alignment);
     void* Large(std::size_t size, std::size_t alignment);
 
     // Idle blocks, each list singly linked through the blocks' first bytes; index
     // alignment step * ClassCount + class.
     std::array<void*, ListCount> idle_{};
     std::array<std::size_t, ListCount> made_{}; // blocks carved for each list so far
-    void* chunks_ = nullptr;                    // every chunk, linked through its first bytes
-    std::size_t pooledLive_ = 0;                // live blocks that sit in chunks
+    void* chunks_ = nullptr;          // slabs and chunks of their own, linked through their first bytes
+    unsigned char* slabAt_ = nullptr; // the free part of the current slab
+    unsigned char* slabEnd_ = nullptr;
+    std::size_t pooledLive_ = 0; // live blocks that sit in chunks
     Stats stats_;
 };
 

@@ -15,6 +15,7 @@ namespace engine::physics_detail {
 // reports nothing.
 class ContactTracker {
 public:
+    ContactTracker();
     // Reads the manifolds after a step; appends the reports in pair order.
     void Update(btDispatcher& dispatcher, std::vector<ContactEvent>& events);
     // Drops every pair of a collider leaving the world, without reports.

@@ -1,3 +1,4 @@
+#include "engine/platform/AllocationCounter.h"
 #include "tests/engine/core/Stage.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,44 @@ TEST(RoutineTest, SequenceOfADestroyedObjectNeverResumes) {
     s.Frames(3);
     EXPECT_EQ(resumed, (Frames{1, 2})); // still present during the frame it was destroyed in
     EXPECT_EQ(s.world.GetScheduler().RunningCount(), 0);
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// Starts a short sequence on every hit, as a delayed damage does.
+class Hitter : public Component {
+public:
+    static constexpr const char* TypeName = "Hitter";
+    int landed = 0;
+    Routine Delayed() {
+        co_await Wait(0.05f);
+        ++landed;
+    }
+};
+
+TEST(RoutineTest, SequencesStartedAgainAndAgainAllocateNothingOnceWarm) {
+    if (!AllocationCounter::Available())
+        GTEST_SKIP() << "allocations are not counted in this build";
+    World world;
+    Hitter& hitter = world.CreateObject("hitter").AddComponent<Hitter>();
+    auto volley = [&] {
+        hitter.StartCoroutine(hitter.Delayed());
+        hitter.StartCoroutine(hitter.Delayed()); // two at once, as two hits in one frame
+        for (int i = 0; i < 5; ++i)
+            world.Frame(1.0f / 60.0f);
+    };
+    volley();
+    volley();
+    const std::uint64_t before = AllocationCounter::Total();
+    for (int i = 0; i < 50; ++i)
+        volley();
+    EXPECT_EQ(before, AllocationCounter::Total()) << "heap allocations in 50 volleys";
+    EXPECT_EQ(104, hitter.landed);
+    EXPECT_EQ(0, world.GetScheduler().RunningCount(&hitter));
 }
 
 } // namespace

@@ -110,14 +110,19 @@ TEST(BlockPool, ARepeatedCycleTakesNothingMoreFromTheSystem) {
     EXPECT_EQ(after.idle, pool.Statistics().idle);
 }
 
-TEST(BlockPool, ARisingPeakTakesChunksOfGrowingSize) {
+TEST(BlockPool, ARisingPeakTakesChunksOfGrowingSizeFromFewSlabs) {
     BlockPool pool;
     std::vector<void*> held;
     for (int i = 0; i < 10000; ++i)
         held.push_back(pool.Allocate(96));
     // Blocks 112 bytes apart: a first chunk of 4 KiB (36 blocks), then each as large as all
-    // before it up to 256 KiB (2 340 blocks): 11 chunks, not 10 000 allocations.
-    EXPECT_EQ(11u, pool.Statistics().systemAllocs);
+    // before it up to 256 KiB (2 340 blocks), cut from 1 MiB slabs: 1.1 MB in two slabs.
+    EXPECT_EQ(2u, pool.Statistics().systemAllocs);
+    // Other classes, and alignments, start from what is left of the slab.
+    held.push_back(pool.Allocate(2000));
+    held.push_back(pool.Allocate(300, 128));
+    EXPECT_TRUE(Aligned(held.back(), 128));
+    EXPECT_EQ(2u, pool.Statistics().systemAllocs);
     for (void* p : held)
         pool.Free(p);
 }
