@@ -21,19 +21,14 @@ int LayerAt(const GameObject& object, int inherited) {
     return canvas && canvas->Enabled() ? canvas->sortingOrder : inherited;
 }
 
-struct Collected {
-    UiWidget widget;
-    int layer = 0;
-};
-
-void Collect(GameObject& object, const UiRect& parent, int layer, std::vector<Collected>& out) {
+void Collect(GameObject& object, const UiRect& parent, int layer, std::vector<UiWidget>& out) {
     if (!object.ActiveInHierarchy())
         return;
     layer = LayerAt(object, layer);
     UiRect inner = parent;
     if (const auto* layout = object.GetComponent<RectLayout>()) {
         inner = layout->RectIn(parent);
-        out.push_back({{&object, inner}, layer});
+        out.push_back({&object, inner, layer});
     }
     for (const auto& child : object.Children())
         Collect(*child, inner, layer, out);
@@ -89,16 +84,15 @@ UiDrawOrder DrawOrderOf(const GameObject& object) {
 }
 
 std::vector<UiWidget> CollectWidgets(const World& world, const UiRect& canvas) {
-    std::vector<Collected> collected;
-    for (const auto& root : world.Roots())
-        Collect(*root, canvas, 0, collected);
-    // Stable: each layer keeps hierarchy order.
-    std::stable_sort(collected.begin(), collected.end(),
-                     [](const Collected& a, const Collected& b) { return a.layer < b.layer; });
     std::vector<UiWidget> out;
-    out.reserve(collected.size());
-    for (const Collected& c : collected)
-        out.push_back(c.widget);
+    for (const auto& root : world.Roots())
+        Collect(*root, canvas, 0, out);
+    // Stable: each layer keeps hierarchy order. Most frames are in order already.
+    const auto byLayer = [](const UiWidget& a, const UiWidget& b) {
+        return a.layer < b.layer;
+    };
+    if (!std::is_sorted(out.begin(), out.end(), byLayer))
+        std::stable_sort(out.begin(), out.end(), byLayer);
     return out;
 }
 

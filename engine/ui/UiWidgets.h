@@ -14,7 +14,8 @@ class World;
 // One object on the canvas: an active object with a RectLayout, where it lies.
 struct UiWidget {
     GameObject* object = nullptr;
-    UiRect rect; // reference pixels of the canvas
+    UiRect rect;   // reference pixels of the canvas
+    int layer = 0; // drawing layer (see Canvas)
 };
 
 // What a pointer at some point falls on.
