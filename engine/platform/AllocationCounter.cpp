@@ -5,7 +5,15 @@
 
 // The counting layer stands in front of the GNU C library's allocator, through the entry
 // points it exports for exactly this use. Sanitizers bring their own allocator instead.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// GCC names a sanitizer build by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define IRONSHIFT_SANITIZED_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define IRONSHIFT_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(IRONSHIFT_SANITIZED_ALLOCATOR)
 #define IRONSHIFT_COUNT_ALLOCATIONS 1
 #endif
 

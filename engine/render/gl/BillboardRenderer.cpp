@@ -95,10 +95,13 @@ int BillboardRenderer::Draw(const glm::mat4& viewProjection, const glm::vec3& ey
         order_.clear();
         for (std::size_t i = 0; i < e.batch.items.size(); ++i) {
             const glm::vec3 p = Vec(e.batch.items[i].position);
-            order_.emplace_back(glm::dot(p - eye, forward), static_cast<std::uint32_t>(i));
+            order_.emplace_back(FarFirst(glm::dot(p - eye, forward)), static_cast<std::uint32_t>(i));
         }
-        std::sort(order_.begin(), order_.end(),
-                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        // Far to near, equals as they came: a strict order, so a sprite at a position that is not a
+        // number cannot lead the sort out of its range.
+        std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
         for (const auto& [depth, index] : order_)
             upload_.push_back(e.batch.items[index]);
     }
