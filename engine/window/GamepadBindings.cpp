@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <cmath>
 
 namespace engine {
 
@@ -39,22 +39,36 @@ GamepadBindings GamepadBindings::Defaults() {
 void ApplyGamepad(const GamepadState& pad, const GamepadBindings& bindings, const AxisSetter& setAxis,
                   const ButtonSetter& setButton) {
     // Several bindings may feed one name: the value furthest from 0 and any held button win.
-    std::map<std::string, float, std::less<>> axes;
-    for (const auto& a : bindings.axes) {
-        const float v = pad.connected ? std::clamp(pad.Axis(a.axis) * a.scale, -1.0f, 1.0f) : 0.0f;
-        auto [it, added] = axes.emplace(a.name, v);
-        if (!added && std::abs(v) > std::abs(it->second))
-            it->second = v;
-    }
-    std::map<std::string, bool, std::less<>> buttons;
-    for (const auto& b : bindings.buttons)
-        buttons[b.name] = buttons[b.name] || (pad.connected && pad.Button(b.button));
+    // Each name is set once, at its first binding; the lists are a dozen long, so scanning them
+    // again costs less than the maps a frame would otherwise build.
+    const auto axisValue = [&](const GamepadBindings::AxisBinding& a) {
+        return pad.connected ? std::clamp(pad.Axis(a.axis) * a.scale, -1.0f, 1.0f) : 0.0f;
+    };
     if (setAxis)
-        for (const auto& [name, value] : axes)
-            setAxis(name, value);
+        for (auto it = bindings.axes.begin(); it != bindings.axes.end(); ++it) {
+            const auto same = [&](const GamepadBindings::AxisBinding& o) {
+                return o.name == it->name;
+            };
+            if (std::any_of(bindings.axes.begin(), it, same))
+                continue;
+            float value = 0.0f;
+            for (auto o = it; o != bindings.axes.end(); ++o)
+                if (same(*o) && std::abs(axisValue(*o)) > std::abs(value))
+                    value = axisValue(*o);
+            setAxis(it->name, value);
+        }
     if (setButton)
-        for (const auto& [name, held] : buttons)
-            setButton(name, held);
+        for (auto it = bindings.buttons.begin(); it != bindings.buttons.end(); ++it) {
+            const auto same = [&](const GamepadBindings::ButtonBinding& o) {
+                return o.name == it->name;
+            };
+            if (std::any_of(bindings.buttons.begin(), it, same))
+                continue;
+            const bool held = pad.connected && std::any_of(it, bindings.buttons.end(), [&](const auto& o) {
+                                  return same(o) && pad.Button(o.button);
+                              });
+            setButton(it->name, held);
+        }
 }
 
 } // namespace engine

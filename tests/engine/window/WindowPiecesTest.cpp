@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/platform/AllocationCounter.h"
 #include "engine/render/CanvasDrawList.h"
 #include "engine/window/FpsOverlay.h"
 #include "engine/window/FrameRateCounter.h"
@@ -89,6 +90,29 @@ TEST(GamepadBindings, SeveralInputsOnOneNameTakeTheStrongest) {
         [&](std::string_view, bool held) { fire = held; });
     EXPECT_FLOAT_EQ(steer, -0.4f);
     EXPECT_TRUE(fire);
+}
+
+TEST(GamepadBindings, ApplyingThemEveryFrameAllocatesNothing) {
+    if (!AllocationCounter::Available())
+        GTEST_SKIP() << "allocations are not counted in this build";
+    const GamepadBindings bindings = GamepadBindings::Defaults();
+    GamepadState pad;
+    pad.connected = true;
+    pad.axes[static_cast<std::size_t>(GamepadAxis::LeftX)] = 0.5f;
+    pad.buttons[static_cast<std::size_t>(GamepadButton::South)] = true;
+    int axes = 0, buttons = 0;
+    const AxisSetter setAxis = [&axes](std::string_view, float) {
+        ++axes;
+    };
+    const ButtonSetter setButton = [&buttons](std::string_view, bool) {
+        ++buttons;
+    };
+    const std::uint64_t before = AllocationCounter::Total();
+    for (int frame = 0; frame < 10; ++frame)
+        ApplyGamepad(pad, bindings, setAxis, setButton);
+    EXPECT_EQ(AllocationCounter::Total() - before, 0u);
+    EXPECT_EQ(axes, 10 * 4); // each name once a frame: Horizontal, Vertical, Mouse X, Mouse Y
+    EXPECT_GT(buttons, 0);
 }
 
 TEST(FrameRateCounter, AveragesTheLastFrames) {
