@@ -41,11 +41,12 @@ std::unique_ptr<AudioClip> Clip(std::string name, float length) {
 // A sound device that opens after the game started (the window shows its first frame
 // before the device is asked for) takes over the voices already playing.
 TEST(AudioSystemBackend, AnotherBackendTakesOverThePlayingVoicesAsTheyWere) {
-    World world;
-    std::vector<std::string> before, after;
-    auto& audio = world.AddSystem(std::make_unique<AudioSystem>(std::make_unique<CallLog>(before)));
     auto music = Clip("music", 10.0f);
     auto horn = Clip("horn", 5.0f);
+    // The logs and clips outlive the world: its audio stops every voice as it goes.
+    std::vector<std::string> before, after;
+    World world;
+    auto& audio = world.AddSystem(std::make_unique<AudioSystem>(std::make_unique<CallLog>(before)));
     auto& band = world.CreateObject("Band").AddComponent<AudioSource>();
     band.clip = music.get();
     band.loop = true;
@@ -74,10 +75,11 @@ TEST(AudioSystemBackend, AnotherBackendTakesOverThePlayingVoicesAsTheyWere) {
 }
 
 TEST(AudioSystemBackend, TheListenerPauseCarriesOverAndNullIsSilence) {
-    World world;
-    std::vector<std::string> first, second;
-    auto& audio = world.AddSystem(std::make_unique<AudioSystem>(std::make_unique<CallLog>(first)));
     auto music = Clip("music", 10.0f);
+    // The logs and clips outlive the world: its audio stops every voice as it goes.
+    std::vector<std::string> first, second;
+    World world;
+    auto& audio = world.AddSystem(std::make_unique<AudioSystem>(std::make_unique<CallLog>(first)));
     auto& band = world.CreateObject("Band").AddComponent<AudioSource>();
     band.clip = music.get();
     band.Play();

@@ -73,12 +73,17 @@ TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsClass) {
     BlockPool pool;
     void* first = pool.Allocate(40);
     pool.Free(first);
-    EXPECT_EQ(first, pool.Allocate(48)) << "40 and 48 bytes share a class";
+    void* again = pool.Allocate(48);
+    EXPECT_EQ(first, again) << "40 and 48 bytes share a class";
     void* wider = pool.Allocate(48, 64);
     EXPECT_NE(first, wider);
     EXPECT_TRUE(Aligned(wider, 64));
     pool.Free(wider);
-    EXPECT_EQ(wider, pool.Allocate(33, 64));
+    void* widerAgain = pool.Allocate(33, 64);
+    EXPECT_EQ(wider, widerAgain);
+    // Given back, so the pool's slabs go with it.
+    pool.Free(again);
+    pool.Free(widerAgain);
 }
 
 TEST(BlockPool, ARepeatedCycleTakesNothingMoreFromTheSystem) {
